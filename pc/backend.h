@@ -1,0 +1,56 @@
+// How the machine meets the host: the interface of the headless, terminal
+// and window backends.
+//
+// The machine calls its backend only from the program's thread, at the
+// blocking points of the program (delays, key reads and tests, retrace waits).
+// A backend reads what it shows straight from the machine: the text page or
+// frame (memory.h), the DAC (ports.h), the video mode, cursor and its shape
+// (bios.h), and it types into the keyboard buffer (keyboard.h).
+#pragma once
+
+#include <cstdint>
+
+#include "pc/audio.h"
+
+namespace pc {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Takes over the host (raw mode and alternate screen, a window, ...).
+  virtual void Start() = 0;
+  // Puts the host back as it was. Idempotent; called on every way out,
+  // also before a run-time error report is printed.
+  virtual void Stop() = 0;
+
+  // Microseconds since the machine started.
+  virtual std::uint64_t Now() = 0;
+  // Waits until Now() >= t; with wakeOnKey returns as soon as the keyboard
+  // buffer holds a key. Takes host events, types keys, refreshes the display.
+  virtual void WaitUntil(std::uint64_t t, bool wakeOnKey) = 0;
+  // Takes host events and types keys without waiting.
+  virtual void Poll() = 0;
+
+  // The program has just seen the start of the vertical retrace of `frame`
+  // (a read of 3DAh turned bit 3 on). The window shows the frame and the DAC
+  // as they are now; the headless backend counts and captures.
+  virtual void Retrace(std::uint64_t frame) { (void)frame; }
+
+  // Opens an audio device pulling from source; false when there is none (the
+  // machine then pulls the source itself as its clock advances).
+  virtual bool OpenAudio(int rate, const audio::Source& source) {
+    (void)rate;
+    (void)source;
+    return false;
+  }
+  virtual void CloseAudio() {}
+  // Holds (true) or releases (false) the device's thread.
+  virtual void LockAudio(bool locked) { (void)locked; }
+
+  // The program has ended with exitCode, before Stop: a last refresh, final
+  // snapshots, echoing the text left on the screen.
+  virtual void Finish(int exitCode) { (void)exitCode; }
+};
+
+}  // namespace pc

@@ -1,0 +1,50 @@
+// MS-DOS services and the run time's text files.
+//
+// Every file operation checks its result. A failure ends the program at once
+// with the run time's error report (operation, file, DOS error number) and
+// that number as exit code, after the backend has put the host terminal or
+// window back. Lines end in CR LF; bytes are written as they are (code page 437).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pc::dos {
+
+// DOS error numbers the run time reports.
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidHandle = 6;
+inline constexpr int kDiskWriteError = 101;
+inline constexpr int kFileNotOpenForOutput = 105;
+inline constexpr int kDiskWriteProtected = 150;
+
+// DOS error number for a host errno value.
+int ErrorFromErrno(int err);
+
+struct TextFile {
+  int handle = -1;
+  std::string name;
+};
+
+// Creates the file in the current directory (an existing one is emptied).
+void Rewrite(TextFile& file, std::string_view name);
+// Opens an existing file for writing at its end.
+void Append(TextFile& file, std::string_view name);
+// Writes bytes; they reach the disk at the next line end or at Close.
+void Write(TextFile& file, std::string_view text);
+void WriteChar(TextFile& file, char ch);
+// Writes CR LF and flushes the line to the disk.
+void WriteLn(TextFile& file);
+void Close(TextFile& file);
+
+// Function 33h, subfunction 01h: Ctrl-Break checking. The host has no such
+// check (the backends deliver Ctrl-C as the character 03h), so this does nothing.
+void SetCtrlBreak(bool on);
+
+// Ends the program with the run time's error report.
+[[noreturn]] void RunTimeError(int code, std::string_view operation, std::string_view fileName);
+
+}  // namespace pc::dos

@@ -1,0 +1,62 @@
+// The headless backend: virtual time, keys from a script, snapshots.
+//
+// Key script: text is typed as it stands (UTF-8, mapped to code page 437);
+// names in angle brackets are keys or directives:
+//   <Enter> <Esc> <Tab> <Backspace> <Space> <lt> (a "<")
+//   <Up> <Down> <Left> <Right> <Home> <End> <Ins> <Del> <PgUp> <PgDn>
+//   <Ctrl-Left> <Ctrl-Right> <F1> .. <F12>
+//   <xHH>          the character with code HH (hex)
+//   <sHH>          an extended key with scan code HH (hex): 00h, then HH
+//   <@T>           the keys after it become waiting at virtual time T
+//   <+T>           ... T after the time of the key before it
+//                  (T is a number with the unit s or ms: <@2.5s>, <+175ms>)
+//   <snap NAME>    when the program next asks for a key, after every key
+//                  before this point has been read, write snapshot NAME
+// Whitespace other than a blank inside a line is ignored: line breaks and
+// tabs only lay the script out (<Enter> is the Enter key).
+// Keys without a time are waiting together with the key before them (typed
+// ahead). Asking for a key after the script has run out ends the run.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/backend.h"
+#include "pc/keyboard.h"
+
+namespace pc::headless {
+
+struct ScriptItem {
+  enum class Kind { kKey, kSnapshot } kind = Kind::kKey;
+  keyboard::Key key{};
+  std::uint64_t time = 0;  // virtual microseconds at which the key becomes waiting
+  std::string name;        // kSnapshot
+};
+
+// Parses a key script; throws ScriptError naming what is wrong.
+struct ScriptError {
+  std::string message;
+};
+std::vector<ScriptItem> ParseScript(std::string_view script);
+
+struct Options {
+  std::string keys;                        // the key script
+  std::string snapshotDir;                 // where snapshots go; empty: none are written
+  std::vector<std::uint64_t> snapFrames;   // retrace frames captured as PNG (graphics mode)
+  std::string wavPath;                     // record the audio stream here; empty: not recorded
+};
+
+std::unique_ptr<Backend> Make(const Options& options);
+
+// Writes snapshot files NAME.txt (the text page as UTF-8 lines), NAME.ans
+// (the same in 24-bit colour), NAME.bin (the 4000 bytes), NAME.dac (768 bytes)
+// and, in mode 13h, NAME.png into dir.
+void WriteSnapshot(const std::string& dir, const std::string& name);
+
+// For tests: power-on state with a headless backend playing `keys`.
+void Start(std::string_view keys = {});
+
+}  // namespace pc::headless
