@@ -1,6 +1,9 @@
 // Where the picture goes in the window.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 namespace pc::window {
 
 struct Area {
@@ -15,5 +18,9 @@ Area PictureArea(int windowWidth, int windowHeight);
 
 // The largest whole factor of 320 x 240 that fits the given space, at least 1.
 int ScaleToFit(int width, int height);
+
+// Scales a width x height picture into `area` of dst (pitch in pixels), each
+// target pixel taking the source pixel under its top left corner.
+void ScaleInto(const std::uint32_t* src, int width, int height, std::uint32_t* dst, std::size_t pitch, Area area);
 
 }  // namespace pc::window

@@ -8,6 +8,8 @@
 #include "pc/window/window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -19,6 +21,7 @@
 #include <ctime>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "pc/bios.h"
 #include "pc/clock.h"
@@ -74,6 +77,24 @@ const char* ProgramName() {
 #endif
 }
 
+// Runs f with the process's standard error sent to /dev/null: the sound
+// libraries that SDL probes print their own complaints there on a machine
+// without a sound card, where no sound is an ordinary case.
+template <typename F>
+auto Quietly(F f) {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  if (null >= 0) close(null);
+  auto result = f();
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  return result;
+}
+
 class WindowBackend final : public Backend {
  public:
   explicit WindowBackend(Settings settings) : settings_(std::move(settings)), start_(std::chrono::steady_clock::now()) {}
@@ -94,23 +115,11 @@ class WindowBackend final : public Backend {
     window_ = SDL_CreateWindow(ProgramName(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) Fail("cannot open the window");
-    // No vsync: the machine's own 70 Hz clock paces the frames.
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) Fail("cannot draw in the window");
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_, &info);
-    sharpScaling_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0 && SDL_RenderTargetSupported(renderer_);
-    frameTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      image::kFrameWidth, image::kFrameHeight);
-    textTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     image::kTextWidth, image::kTextHeight);
-    if (frameTexture_ == nullptr || textTexture_ == nullptr) Fail("cannot draw in the window");
-    SDL_SetTextureScaleMode(frameTexture_, SDL_ScaleModeNearest);
-    SDL_SetTextureScaleMode(textTexture_, SDL_ScaleModeNearest);
+    // The window's own pixel memory (shared with the X server), not a GL
+    // texture behind it: a software GL costs a core at 70 frames a second.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_StartTextInput();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    layoutDue_ = true;
   }
 
   void Stop() override {
@@ -119,12 +128,8 @@ class WindowBackend final : public Backend {
     audioInitialised_ = false;
     if (window_ == nullptr) return;
     SDL_StopTextInput();
-    for (SDL_Texture* t : {frameTexture_, textTexture_, scaledTexture_}) {
-      if (t != nullptr) SDL_DestroyTexture(t);
-    }
-    frameTexture_ = textTexture_ = scaledTexture_ = nullptr;
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
+    if (converted_ != nullptr) SDL_FreeSurface(converted_);
+    converted_ = nullptr;
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -173,7 +178,7 @@ class WindowBackend final : public Backend {
   bool OpenAudio(int rate, const audio::Source& source) override {
     CloseAudio();
     if (!audioInitialised_) {
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+      if (Quietly([] { return SDL_InitSubSystem(SDL_INIT_AUDIO); }) != 0) return false;
       audioInitialised_ = true;
     }
     source_ = source;
@@ -186,7 +191,7 @@ class WindowBackend final : public Backend {
     want.userdata = this;
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to whatever the device plays.
-    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    audioDevice_ = Quietly([&] { return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0); });
     if (audioDevice_ == 0) {
       source_ = nullptr;
       return false;
@@ -300,19 +305,13 @@ class WindowBackend final : public Backend {
     shown_.any = true;
     shown_.graphics = true;
     lastFrameShown_ = Now();
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(frameTexture_, nullptr, &pixels, &pitch) != 0) return;
-    image::DrawFrame(shown_.frame.data(), image::DacColours(shown_.dac.data()), static_cast<std::uint32_t*>(pixels),
-                     static_cast<std::size_t>(pitch) / 4);
-    SDL_UnlockTexture(frameTexture_);
-    Draw(frameTexture_, image::kFrameWidth, image::kFrameHeight);
+    image::DrawFrame(shown_.frame.data(), image::DacColours(shown_.dac.data()), picture_.data(), image::kFrameWidth);
+    Present(image::kFrameWidth, image::kFrameHeight);
   }
 
   void ShowText(std::uint64_t frame) {
     const image::TextScreen now = image::CurrentTextScreen(frame);
-    if (shown_.SameText(now) && !redrawDue_) return;
-    redrawDue_ = false;
+    if (shown_.SameText(now) && !layoutDue_) return;
     std::memcpy(shown_.page.data(), now.page, shown_.page.size());
     std::memcpy(shown_.dac.data(), now.dac, shown_.dac.size());
     shown_.text = now;
@@ -320,56 +319,52 @@ class WindowBackend final : public Backend {
     shown_.text.dac = shown_.dac.data();
     shown_.any = true;
     shown_.graphics = false;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(textTexture_, nullptr, &pixels, &pitch) != 0) return;
-    image::DrawText(shown_.text, static_cast<std::uint32_t*>(pixels), static_cast<std::size_t>(pitch) / 4);
-    SDL_UnlockTexture(textTexture_);
-    Draw(textTexture_, image::kTextWidth, image::kTextHeight);
+    image::DrawText(shown_.text, picture_.data(), image::kTextWidth);
+    Present(image::kTextWidth, image::kTextHeight);
   }
 
   // Shows the picture last drawn again (the window was uncovered or resized).
   void Redraw() {
+    layoutDue_ = true;
     if (!shown_.any) return;
-    if (shown_.graphics) {
-      Draw(frameTexture_, image::kFrameWidth, image::kFrameHeight);
-    } else {
-      redrawDue_ = true;
-      Draw(textTexture_, image::kTextWidth, image::kTextHeight);
-    }
+    Present(shown_.graphics ? image::kFrameWidth : image::kTextWidth,
+            shown_.graphics ? image::kFrameHeight : image::kTextHeight);
   }
 
-  // Scales the picture into its 4:3 area. Where the renderer has the means,
-  // it is first enlarged by whole factors (sharp pixels) and then smoothly
-  // brought to the area's size, so that rows stretched by 1.2 stay even.
-  void Draw(SDL_Texture* texture, int width, int height) {
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const Area area = PictureArea(outW, outH);
-    const SDL_Rect dst{area.x, area.y, area.w, area.h};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const bool exact = area.w % width == 0 && area.h % height == 0;
-    if (sharpScaling_ && !exact && area.w > 0 && area.h > 0) {
-      const int w = width * ((area.w + width - 1) / width);
-      const int h = height * ((area.h + height - 1) / height);
-      if (scaledTexture_ == nullptr || scaledWidth_ != w || scaledHeight_ != h) {
-        if (scaledTexture_ != nullptr) SDL_DestroyTexture(scaledTexture_);
-        scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (scaledTexture_ != nullptr) SDL_SetTextureScaleMode(scaledTexture_, SDL_ScaleModeLinear);
-        scaledWidth_ = w;
-        scaledHeight_ = h;
+  // Scales picture_ into its 4:3 area of the window's own pixels and hands
+  // over only that area. Done on the processor: a whole-number gather per
+  // row and copies of repeated rows cost less than a renderer round trip
+  // where the display has no graphics acceleration.
+  void Present(int width, int height) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    SDL_Surface* target = surface;
+    const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000u &&
+                        surface->format->Gmask == 0x0000FF00u && surface->format->Bmask == 0x000000FFu;
+    if (!direct) {
+      if (converted_ == nullptr || converted_->w != surface->w || converted_->h != surface->h) {
+        if (converted_ != nullptr) SDL_FreeSurface(converted_);
+        converted_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (converted_ == nullptr) return;
       }
-      if (scaledTexture_ != nullptr && SDL_SetRenderTarget(renderer_, scaledTexture_) == 0) {
-        SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &dst);
-        SDL_RenderPresent(renderer_);
-        return;
-      }
+      target = converted_;
     }
-    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
+    const Area area = PictureArea(surface->w, surface->h);
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    if (layoutDue_) {
+      SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    }
+    ScaleInto(picture_.data(), width, height, static_cast<std::uint32_t*>(target->pixels),
+              static_cast<std::size_t>(target->pitch) / 4, area);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    SDL_Rect rect{area.x, area.y, area.w, area.h};
+    if (!direct) SDL_BlitSurface(converted_, layoutDue_ ? nullptr : &rect, surface, layoutDue_ ? nullptr : &rect);
+    if (layoutDue_) {
+      SDL_UpdateWindowSurface(window_);
+    } else {
+      SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    }
+    layoutDue_ = false;
   }
 
   // Print Screen: a PNG of what the window shows, in its own pixels
@@ -427,13 +422,10 @@ class WindowBackend final : public Backend {
   Settings settings_;
   std::chrono::steady_clock::time_point start_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* frameTexture_ = nullptr;
-  SDL_Texture* textTexture_ = nullptr;
-  SDL_Texture* scaledTexture_ = nullptr;
-  int scaledWidth_ = 0, scaledHeight_ = 0;
-  bool sharpScaling_ = false;
-  bool redrawDue_ = false;
+  SDL_Surface* converted_ = nullptr;  // for a window of another pixel format
+  // What is shown, before scaling: 320 x 200 or 640 x 400 pixels.
+  std::vector<std::uint32_t> picture_ = std::vector<std::uint32_t>(image::kTextWidth * image::kTextHeight);
+  bool layoutDue_ = true;  // the window was resized or uncovered: redraw it all
   std::uint64_t nextRefresh_ = 0;
   std::uint64_t lastFrameShown_ = 0;
   Shown shown_;

@@ -57,6 +57,9 @@ void SendKey(Display* d, Window w, const char* keysymName) {
 
 }  // namespace
 
+// The program may end, and its window go, while keys are still being sent.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: xdrive wait|key|close|grab TITLE [ARG]\n");
@@ -67,6 +70,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "xdrive: no display\n");
     return 1;
   }
+  XSetErrorHandler(IgnoreErrors);
   const std::string command = argv[1], title = argv[2];
   const double seconds = command == "wait" && argc > 3 ? std::atof(argv[3]) : 5.0;
   Window w = 0;
