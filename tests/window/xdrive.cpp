@@ -4,9 +4,11 @@
 //   xdrive text TITLE KEYSYM        the same, with the keysym's text
 //   xdrive close TITLE              asks the window to close, as its close button does
 //   xdrive grab TITLE OUT.png       writes what the window shows
+//   xdrive pixel FILE.png X Y       prints "r g b" of one pixel of a PNG
 // The picture module before X11, whose headers define macros of common words.
 #include "pc/image/image.h"
 
+#include <png.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -64,6 +67,19 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: xdrive wait|key|close|grab TITLE [ARG]\n");
     return 2;
+  }
+  if (std::string(argv[1]) == "pixel" && argc == 5) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, argv[2])) return 1;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return 1;
+    const long x = std::atol(argv[3]), y = std::atol(argv[4]);
+    if (x < 0 || y < 0 || x >= static_cast<long>(image.width) || y >= static_cast<long>(image.height)) return 1;
+    const unsigned char* p = rgb.data() + 3 * (y * image.width + x);
+    std::printf("%d %d %d\n", p[0], p[1], p[2]);
+    return 0;
   }
   Display* d = XOpenDisplay(nullptr);
   if (d == nullptr) {

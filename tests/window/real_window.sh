@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The window backend in a real window on a virtual X display: the fixture
+# program's picture grabbed from the X server, keys sent through X, Print
+# Screen's PNG, the credit line echoed to the terminal, and the close button.
+# usage: real_window.sh WINDOW_DEMO XDRIVE WORKDIR
+set -uo pipefail
+demo=$1 xdrive=$2 work=$3
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
+rm -rf "$work" && mkdir -p "$work" || exit 1
+
+# A display number of our own: the first free one from 140 on.
+display=140
+while [ -e /tmp/.X$display-lock ] || [ -e /tmp/.X11-unix/X$display ]; do display=$((display + 1)); done
+Xvfb :$display -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+demoPid=
+cleanup() {
+  [ -n "$demoPid" ] && kill "$demoPid" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+}
+trap cleanup EXIT
+export DISPLAY=:$display
+for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$display ] && break; sleep 0.1; done
+
+fail() { echo "FAIL: $*"; exit 1; }
+# pixel FILE X Y: the "r g b" of one pixel of a PNG.
+pixel() { "$xdrive" pixel "$@"; }
+
+# First run: picture, Print Screen, keys, credit line.
+PC_SCALE=2 PC_SCREENSHOT_DIR="$work" "$demo" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+demoPid=$!
+"$xdrive" wait window_demo 10 || fail "no window"
+sleep 0.5
+"$xdrive" grab window_demo "$work/graphics.png" || fail "cannot grab the window"
+# The 640 x 480 window holds the 320 x 200 grid at twice the width and 2.4
+# times the height: block 17 (column 1, row 1) spans x 40..79, y 60..119.
+# Its DAC entry is (1 * 4 + 3, 1 * 9, 32) -> 8-bit (28, 36, 130).
+[ "$(pixel "$work/graphics.png" 60 90)" = "28 36 130" ] || fail "mode 13h block 17 is $(pixel "$work/graphics.png" 60 90)"
+[ "$(pixel "$work/graphics.png" 639 479)" = "255 255 130" ] || fail "the last block is $(pixel "$work/graphics.png" 639 479)"
+"$xdrive" key window_demo Print
+for _ in $(seq 30); do ls "$work"/window_demo-*.png >/dev/null 2>&1 && break; sleep 0.1; done
+shot=$(ls "$work"/window_demo-*.png 2>/dev/null | head -1)
+[ -n "$shot" ] || fail "Print Screen saved no PNG"
+[ "$(pixel "$shot" 30 30)" = "28 36 130" ] || fail "the screenshot's block 17 is $(pixel "$shot" 30 30)"
+"$xdrive" key window_demo Return
+sleep 0.5
+"$xdrive" grab window_demo "$work/text.png" || fail "cannot grab the text screen"
+# Row 1 is yellow on blue: a blank cell shows the blue of DAC entry 1.
+[ "$(pixel "$work/text.png" 630 5)" = "0 0 170" ] || fail "the text background is $(pixel "$work/text.png" 630 5)"
+"$xdrive" key window_demo Return
+for _ in $(seq 50); do kill -0 $demoPid 2>/dev/null || break; sleep 0.1; done
+wait $demoPid
+code=$?
+demoPid=
+[ $code -eq 0 ] || fail "exit code $code: $(cat "$work/stderr.txt")"
+grep -qx "Shown by the window: éß☺" "$work/stdout.txt" || fail "credit line not echoed: $(cat "$work/stdout.txt")"
+
+# Second run: the close button ends the program at once with exit code 0.
+"$demo" >"$work/stdout2.txt" 2>"$work/stderr2.txt" &
+demoPid=$!
+"$xdrive" wait window_demo 10 || fail "no window the second time"
+"$xdrive" close window_demo
+for _ in $(seq 30); do kill -0 $demoPid 2>/dev/null || break; sleep 0.1; done
+kill -0 $demoPid 2>/dev/null && fail "the program goes on after its window was closed"
+wait $demoPid
+code=$?
+demoPid=
+[ $code -eq 0 ] || fail "exit code $code after closing: $(cat "$work/stderr2.txt")"
+echo "real window: pictures in $work"
