@@ -32,6 +32,18 @@ CellColours MonochromeCell(std::uint8_t attr) {
   return {bright, 0, (attr & 0x07) == 1};
 }
 
+// For each glyph row byte, the eight pixel masks (all ones where the bit is
+// set), so that a row is drawn with two vector operations.
+struct RowMasks {
+  std::uint32_t m[256][8];
+  constexpr RowMasks() : m{} {
+    for (int bits = 0; bits < 256; ++bits) {
+      for (int x = 0; x < 8; ++x) m[bits][x] = ((bits >> (7 - x)) & 1) ? 0xFFFFFFFFu : 0u;
+    }
+  }
+};
+constexpr RowMasks kRowMasks;
+
 }  // namespace
 
 Colours DacColours(const std::uint8_t* dac) {
@@ -63,10 +75,19 @@ CursorLines CursorScanLines(CursorShapeLines shape) {
 }
 
 void DrawFrame(const std::uint8_t* frame, const Colours& colours, std::uint32_t* out, std::size_t pitch) {
+  // A local copy of the table: the compiler then knows that the stores into
+  // out cannot change it, and keeps the loop tight.
+  const Colours table = colours;
   for (int y = 0; y < kFrameHeight; ++y) {
     const std::uint8_t* src = frame + y * kFrameWidth;
     std::uint32_t* dst = out + y * pitch;
-    for (int x = 0; x < kFrameWidth; ++x) dst[x] = colours[src[x]];
+    for (int x = 0; x < kFrameWidth; x += 4) {
+      const std::uint32_t a = table[src[x]], b = table[src[x + 1]], c = table[src[x + 2]], d = table[src[x + 3]];
+      dst[x] = a;
+      dst[x + 1] = b;
+      dst[x + 2] = c;
+      dst[x + 3] = d;
+    }
   }
 }
 
@@ -96,18 +117,21 @@ void DrawText(const TextScreen& screen, std::uint32_t* out, std::size_t pitch) {
       const std::uint8_t* glyph = Glyph(cell[0]);
       const bool cursorHere = showCursor && row == screen.cursorRow && column == screen.cursorColumn;
       std::uint32_t* dst = out + static_cast<std::size_t>(row) * kCellHeight * pitch + column * kCellWidth;
+      std::uint32_t* lineStart = dst;
       for (int line = 0; line < kCellHeight; ++line, dst += pitch) {
-        unsigned bits = glyph[line];
-        if (cc.underline && line == kCellHeight - 2) bits = 0xFF;
-        if (cursorHere && line >= cursor.first && line <= cursor.last) {
-          // The cursor takes the cell's foreground and does not blink with the text.
-          const std::uint32_t c = colour[cc.fg];
-          for (int x = 0; x < kCellWidth; ++x) dst[x] = c;
-          continue;
-        }
-        for (int x = 0; x < kCellWidth; ++x) {
-          const std::uint32_t mask = 0u - ((bits >> (7 - x)) & 1u);
-          dst[x] = bg ^ (diff & mask);
+        const std::uint32_t* mask = kRowMasks.m[glyph[line]];
+        for (int x = 0; x < kCellWidth; ++x) dst[x] = bg ^ (diff & mask[x]);
+      }
+      if (cc.underline) {
+        std::uint32_t* underline = lineStart + (kCellHeight - 2) * pitch;
+        for (int x = 0; x < kCellWidth; ++x) underline[x] = fg;
+      }
+      if (cursorHere) {
+        // The cursor takes the cell's foreground and does not blink with the text.
+        const std::uint32_t c = colour[cc.fg];
+        for (int line = cursor.first; line <= cursor.last; ++line) {
+          std::uint32_t* scan = lineStart + line * pitch;
+          for (int x = 0; x < kCellWidth; ++x) scan[x] = c;
         }
       }
     }
