@@ -2,17 +2,12 @@
 
 #include <limits>
 
-#include "pc/terminal/cp437.h"
+#include "pc/cp437.h"
+#include "pc/display.h"
 
 namespace pc::terminal {
 namespace {
 
-// Attribute colour -> DAC entry, the attribute controller's default palette.
-constexpr std::uint8_t kPaletteRegisters[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
-                                                0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
-
-// Six-bit DAC value to eight bits, rounded: 63 -> 255, 42 -> 170, 21 -> 85.
-constexpr std::uint8_t Widen(std::uint8_t v) { return static_cast<std::uint8_t>(((v & 0x3F) * 255 + 31) / 63); }
 
 struct Rgb {
   int r, g, b;
@@ -58,7 +53,7 @@ int Nearest(Rgb c, int first, int last, F colourOf) {
 std::array<std::uint32_t, 16> AttributeColours(const std::uint8_t* dac, ColourMode mode) {
   std::array<std::uint32_t, 16> colours{};
   for (int i = 0; i < 16; ++i) {
-    const std::uint8_t* entry = dac + 3 * kPaletteRegisters[i];
+    const std::uint8_t* entry = dac + 3 * display::kAttributePalette[i];
     colours[i] = ColourOf(mode, entry[0], entry[1], entry[2]);
   }
   return colours;
@@ -83,15 +78,17 @@ int NumberLength(unsigned n) {
   return k;
 }
 
+void AppendGlyph(std::string& out, std::uint8_t ch) { cp437::AppendUtf8(out, cp437::ToUnicode(ch)); }
+
 int GlyphLength(std::uint8_t ch) {
-  const char32_t c = Glyph(ch);
+  const char32_t c = cp437::ToUnicode(ch);
   return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
 }
 
 }  // namespace
 
 std::uint32_t ColourOf(ColourMode mode, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  const Rgb c{Widen(red), Widen(green), Widen(blue)};
+  const Rgb c{display::Expand(red & 0x3F), display::Expand(green & 0x3F), display::Expand(blue & 0x3F)};
   switch (mode) {
     case ColourMode::kTrueColour:
       return static_cast<std::uint32_t>(c.r << 16 | c.g << 8 | c.b);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pc/terminal/cp437.h"
+#include "pc/cp437.h"
 #include "tests/terminal/virtual_terminal.h"
 
 namespace {
@@ -33,7 +33,7 @@ std::array<std::uint8_t, 768> EgaDac() {
 
 std::uint32_t Expected(const std::array<std::uint8_t, 768>& dac, int colour) {
   const std::uint8_t* e = &dac[3 * kPaletteRegisters[colour]];
-  auto widen = [](std::uint8_t v) { return static_cast<std::uint32_t>((v * 255 + 31) / 63); };
+  auto widen = [](std::uint8_t v) { return static_cast<std::uint32_t>(v << 2 | v >> 4); };
   return widen(e[0]) << 16 | widen(e[1]) << 8 | widen(e[2]);
 }
 
@@ -71,7 +71,7 @@ class EncoderTest : public ::testing::Test {
       const auto cell = term.At(i / 80, i % 80);
       const std::uint8_t attr = page.attr(i);
       SCOPED_TRACE(testing::Message() << "cell " << i << " char " << int(page.ch(i)) << " attr " << int(attr));
-      ASSERT_EQ(cell.ch, pc::terminal::Glyph(page.ch(i)));
+      ASSERT_EQ(cell.ch, pc::cp437::ToUnicode(page.ch(i)));
       ASSERT_EQ(cell.fg, Expected(dac, attr & 15));
       ASSERT_EQ(cell.bg, Expected(dac, blink ? (attr >> 4) & 7 : attr >> 4));
       ASSERT_EQ(cell.blink, blink && (attr & 0x80) != 0);
