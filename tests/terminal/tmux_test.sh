@@ -3,7 +3,7 @@
 # typed with send-keys, the screen read with capture-pane, and the terminal's
 # state checked after every way the program ends.
 #
-# Usage: tmux_test.sh keys|signals|resize DRIVER
+# Usage: tmux_test.sh keys|signals|resize|suspend DRIVER
 set -u
 scenario=$1
 driver=$(realpath "$2")
@@ -127,6 +127,29 @@ resize)
   wait_for "Keys: 00 48" || true
   t send-keys -t run q
   expect_restored 0 "after resizing"
+  ;;
+suspend)
+  # A stop needs a job-control shell as the parent.
+  rm -f "$work/after"
+  t new-session -d -s run -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile -i"
+  t set -g status off
+  t send-keys -t run "cd '$work'; PC_BACKEND=terminal '$driver' '$work/pid'" Enter
+  wait_for READY
+  pid=$(cat "$work/pid")
+  kill -s TSTP "$pid"
+  for i in $(seq 200); do [ "$(ps -o stat= -p "$pid" | cut -c1)" = T ] && break; sleep 0.05; done
+  [ "$(ps -o stat= -p "$pid" | cut -c1)" = T ] || fail "not stopped"
+  wait_for "Stopped" || true
+  [ "$(t display -p -t run '#{alternate_on} #{cursor_flag}')" = "0 1" ] || fail "terminal not put back while stopped"
+  t send-keys -t run fg Enter
+  wait_for READY || true
+  [ "$(t display -p -t run '#{alternate_on}')" = 1 ] || fail "alternate screen not taken again"
+  t send-keys -t run Up
+  wait_for "Keys: 00 48" || true
+  t send-keys -t run q
+  for i in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$pid" 2>/dev/null && fail "no end after the resume"
+  [ "$(t display -p -t run '#{alternate_on} #{cursor_flag}')" = "0 1" ] || fail "terminal not put back at the end"
   ;;
 *)
   echo "unknown scenario $scenario"
