@@ -132,10 +132,12 @@ BASS = [
     "G-1 ... G-2 ... G-1 ... G-2 G-1 ... G-1 G-2 ... E-2 ... D-2 ...",
 ]
 
-# A broken chord going up and back down in eights over the sixteen rows.
+# A broken chord going up and back down in eights over the sixteen rows,
+# the first note of every beat leaning a little harder.
 def arpeggio(tones):
     order = [0, 1, 2, 3, 4, 3, 2, 1]
-    return " ".join(tones[order[row % 8]] for row in range(16))
+    accent = [1, 4, 3, 4]
+    return " ".join(f"{tones[order[row % 8]]}:{accent[row % 4]}" for row in range(16))
 
 
 ARP = [
@@ -179,8 +181,8 @@ SNARE = [
     "... ... ... ... G-3:1 ... ... ... ... ... ... ... G-3:1 ... G-3:4 G-3:2",
 ]
 
-# Sixteenths, the off-beat eighths loudest.
-HAT_BAR = " ".join(f"A-6:{[2, 4, 0, 3][row % 4]}" for row in range(16))
+# Sixteenths, the off-beat eighths loudest, the ones between them ghosted.
+HAT_BAR = " ".join(f"A-6:{[2, 7, 0, 6][row % 4]}" for row in range(16))
 HAT = [HAT_BAR] * 4
 
 
