@@ -42,6 +42,7 @@ struct MoveCase {
   const char* keys;
   std::int16_t sel, chosen;
 };
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 class BarMenuTable : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(BarMenuTable, ReturnsTheItemUnderTheBar) {
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"CapitalLettersAreArrows", "PPPH<Enter>", 1, 3},
                       MoveCase{"CapitalKAndM", "MMK<Enter>", 5, 6},
                       MoveCase{"OtherKeysAreIgnored", "<Esc><Home><End><PgUp><PgDn><Tab>hkmpx19 <F1><Enter>", 4, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(BarMenu, DrawsTheWholeListInItsColours) {
   RoleMenu("<Enter>", 1);
@@ -111,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{2, 6, 19, "       2400        ", "       28.8k       "},
                       ListCase{3, 6, 19, "     8088          ", "     80486dx       "},
                       ListCase{4, 6, 19, "    Monochrome     ", "       XGA         "},
-                      ListCase{5, 6, 19, "    PC Speaker     ", "       GUS         "}));
+                      ListCase{5, 6, 19, "    PC Speaker     ", "       GUS         "}),
+                    [](const auto& test) { return "Kind" + std::to_string(test.param.kind); });
 
 TEST(MenuItems, UnknownKindKeepsTheLastListAndShorterListsKeepTheSlotsAbove) {
   LoadMenuItems(1);

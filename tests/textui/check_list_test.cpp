@@ -22,9 +22,9 @@ constexpr std::uint8_t kHighlight = 0x4F;  // white on red
 
 CheckListData MusicSkills() {
   CheckListData data;
-  data.Items[0] = "Mods";
-  data.Items[1] = "S3Ms";
-  data.Items[2] = "Digitizing";
+  data.Items[0] = std::string_view("Mods");
+  data.Items[1] = std::string_view("S3Ms");
+  data.Items[2] = std::string_view("Digitizing");
   data.Column = 8;
   data.Row = 11;
   data.NormFore = 0;
@@ -43,6 +43,7 @@ struct TickCase {
   const char* keys;
   std::array<bool, 3> ticks;
 };
+void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
 class CheckListTable : public ::testing::TestWithParam<TickCase> {};
 
 TEST_P(CheckListTable, SpaceTicksTheHighlightedItem) {
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {true, false, true}},
                       TickCase{"EscKeepsTheTicks", "<Down><Space><Esc>", {false, true, false}},
                       TickCase{"OtherKeysChangeNothing", "x<Left><Home><Tab><Enter>", {false, false, false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CheckList, KeepsTicksSetByTheCaller) {
   pc::headless::Start("<Down><Space><Enter>");
@@ -114,6 +115,7 @@ struct PhoneCase {
   const char* keys;
   const char* number;
 };
+void PrintTo(const PhoneCase& c, std::ostream* os) { *os << c.name; }
 class PhoneTable : public ::testing::TestWithParam<PhoneCase> {};
 
 TEST_P(PhoneTable, ReturnsOnlyAFullNumber) { EXPECT_EQ(TypePhone(GetParam().keys), GetParam().number); }
@@ -130,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PhoneCase{"OtherKeysDoNothing", "12<Esc>ab<Left><Up><Tab>34567890<Enter>", "123-456-7890"},
                       PhoneCase{"ScanCodeOfAnExtendedKeyCountsAsTyped", "<s35>55123456<Enter>7<Enter>",
                                 "555-123-4567"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PhoneField, ShowsFillersAndKeepsTheCursorOnTheNextDigit) {
   textui_test::StartRecording("123<Backspace>94<Backspace><Space><Backspace>4567890<Enter>");

@@ -39,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(Examples, MakeAttrTable,
                          ::testing::Values(AttrCase{15, 1, 0x1F}, AttrCase{0, 7, 0x70},
                                            AttrCase{14, 9, 0x9E},   // background 9 sets the blink bit
                                            AttrCase{17, 0, 0x11},   // a foreground above 15 runs into the background
-                                           AttrCase{0, 16, 0x00}));  // kept to 8 bits
+                                           AttrCase{0, 16, 0x00}),  // kept to 8 bits
+                         [](const auto& test) {
+                           return "Fore" + std::to_string(test.param.fore) + "Back" + std::to_string(test.param.back);
+                         });
 
 TEST_F(DirectOutput, AVgaInColourModeWritesTheColourPageWithoutWaiting) {
   EXPECT_TRUE(IsEgaOrVga());
@@ -125,7 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CursorCase{78, 5, "ab", 2, 80},
                       CursorCase{78, 5, "abc", 3, 78},  // would end past column 80: the cursor stays
                       CursorCase{1, 7, std::string(90, 'z'), 80, 1},
-                      CursorCase{40, 9, "", 0, 40}));
+                      CursorCase{40, 9, "", 0, 40}),
+    [](const auto& test) {
+      return "At" + std::to_string(test.param.column) + "Length" + std::to_string(test.param.text.size());
+    });
 
 TEST_F(DirectOutput, ClearRowFillsTheWholeRowWithoutScrolling) {
   PutText(1, 24, 0x07, "row 24");
@@ -156,13 +162,18 @@ TEST_P(PutCenteredTable, StartsAtFortyLessHalfTheLength) {
   const int start = GetParam().startColumn;
   EXPECT_EQ(TextAt(start, 12, GetParam().length), text);
   EXPECT_TRUE(AllAttrs(start, 12, GetParam().length, 0x1E));
-  if (start > 1) EXPECT_EQ(TextAt(start - 1, 12, 1), " ");
+  if (start > 1) {
+    EXPECT_EQ(TextAt(start - 1, 12, 1), " ");
+  }
   const int after = start + GetParam().length;
-  if (after <= 80) EXPECT_EQ(TextAt(after, 12, 1), " ");
+  if (after <= 80) {
+    EXPECT_EQ(TextAt(after, 12, 1), " ");
+  }
 }
 INSTANTIATE_TEST_SUITE_P(Columns, PutCenteredTable,
                          ::testing::Values(CentredCase{10, 35}, CentredCase{11, 35}, CentredCase{79, 1},
-                                           CentredCase{1, 40}, CentredCase{36, 22}));
+                                           CentredCase{1, 40}, CentredCase{36, 22}),
+                         [](const auto& test) { return "Length" + std::to_string(test.param.length); });
 
 }  // namespace
 }  // namespace textui

@@ -53,6 +53,7 @@ struct EditCase {
   std::string value;
   int position;  // of the cursor on return
 };
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 class EditTable : public LineEditor, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(EditTable, GivesTheTextAndLeavesTheCursor) {
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"EndAfterTheText", "AB CD<Home><End><Enter>", 12, "AB CD", 6},
         EditCase{"UpperHalfAndDeleteCharacterAreTyped", "<xE1><x7F><Enter>", 12, "\xE1\x7F", 3},
         EditCase{"FFIsNotTyped", "A<xFF>B<Enter>", 12, "AB", 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LineEditor, OverwriteTypesOver) {
   const Edited e = Edit("<Ins>AB<Home>X<Enter>");
@@ -103,6 +104,7 @@ struct EndCase {
   const char* keys;
   std::string endKey;
 };
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 class EndKeyTable : public LineEditor, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(EndKeyTable, KeepsTheTextAndTellsTheKey) {
@@ -118,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, EndKeyTable,
                                            EndCase{"F2", "AB<s3C>", std::string{'\0', '\x3C'}},
                                            EndCase{"Up", "AB<Up>", std::string{'\0', '\x48'}},
                                            EndCase{"Down", "AB<Down>", std::string{'\0', '\x50'}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LineEditor, UpAndDownDoNothingWithoutNavigate) {
   const Edited e = Edit("A<Up>B<Down><Enter>", "", 12, false);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "pc/bios.h"
 #include "pc/console.h"
 #include "pc/headless/headless.h"
@@ -108,7 +110,10 @@ TEST_P(FadeLevelTable, ScalesEverySavedIntensity) {
 }
 INSTANTIATE_TEST_SUITE_P(Levels, FadeLevelTable,
                          ::testing::Values(LevelCase{40, 31, 19}, LevelCase{62, 1, 0}, LevelCase{63, 1, 1},
-                                           LevelCase{40, 63, 40}, LevelCase{63, 0, 0}, LevelCase{40, 32, 20}));
+                                           LevelCase{40, 63, 40}, LevelCase{63, 0, 0}, LevelCase{40, 32, 20}),
+                         [](const auto& test) {
+                           return "Saved" + std::to_string(test.param.saved) + "Level" + std::to_string(test.param.level);
+                         });
 
 TEST(Fades, OutThenInEndsOnExactlyTheValuesRead) {
   pc::headless::Start();
