@@ -4,6 +4,7 @@
 
 #include "pc/bios.h"
 #include "pc/console.h"
+#include "pc/keyboard.h"
 #include "textui/direct_output.h"
 
 namespace textui {
@@ -22,10 +23,6 @@ constexpr std::uint8_t kCtrlE = 0x05;
 constexpr std::uint8_t kCtrlW = 0x17;
 constexpr std::uint8_t kEsc = 0x1B;
 
-constexpr std::uint8_t kScanHome = 0x47, kScanUp = 0x48, kScanPgUp = 0x49, kScanLeft = 0x4B;
-constexpr std::uint8_t kScanRight = 0x4D, kScanEnd = 0x4F, kScanDown = 0x50, kScanPgDn = 0x51;
-constexpr std::uint8_t kScanIns = 0x52, kScanDel = 0x53, kScanF10 = 0x44;
-constexpr std::uint8_t kScanCtrlLeft = 0x73, kScanCtrlRight = 0x74;
 
 constexpr std::uint8_t kLastStartColumn = 78;
 constexpr std::size_t kMaxValue = 255;
@@ -162,12 +159,12 @@ std::string Extended(std::uint8_t scan) { return std::string{'\0', static_cast<c
 // Handles one key; returns true with endKey set when the key ends the edit.
 bool HandleExtended(Field& f, std::uint8_t scan, bool navigate, std::string& endKey) {
   switch (scan) {
-    case kScanLeft: --f.cursorColumn; return false;
-    case kScanRight: ++f.cursorColumn; return false;
-    case kScanHome: f.cursorColumn = f.column; return false;
-    case kScanEnd: EndOfText(f); return false;
-    case kScanDel: DeleteUnderCursor(f); return false;
-    case kScanIns:
+    case pc::keyboard::kLeft: --f.cursorColumn; return false;
+    case pc::keyboard::kRight: ++f.cursorColumn; return false;
+    case pc::keyboard::kHome: f.cursorColumn = f.column; return false;
+    case pc::keyboard::kEnd: EndOfText(f); return false;
+    case pc::keyboard::kDel: DeleteUnderCursor(f); return false;
+    case pc::keyboard::kIns:
       InsertMode = !InsertMode;
       if (InsertMode) {
         BlockCursor();
@@ -175,20 +172,20 @@ bool HandleExtended(Field& f, std::uint8_t scan, bool navigate, std::string& end
         ShowCursor();
       }
       return false;
-    case kScanCtrlLeft: WordLeft(f); return false;
-    case kScanCtrlRight: WordRight(f); return false;
-    case kScanUp:
+    case pc::keyboard::kCtrlLeft: WordLeft(f); return false;
+    case pc::keyboard::kCtrlRight: WordRight(f); return false;
+    case pc::keyboard::kUp:
       if (!navigate) return false;
       LeaveToPreviousQuestion();
       endKey = Extended(scan);
       return true;
-    case kScanDown:
+    case pc::keyboard::kDown:
       if (!navigate) return false;
       endKey = Extended(scan);
       return true;
-    case kScanPgUp: endKey = "I"; return true;
-    case kScanPgDn: endKey = "Q"; return true;
-    case kScanF10: endKey = "D"; return true;
+    case pc::keyboard::kPgUp: endKey = "I"; return true;
+    case pc::keyboard::kPgDn: endKey = "Q"; return true;
+    case pc::keyboard::kF10: endKey = "D"; return true;
     default: endKey = Extended(scan); return true;
   }
 }
