@@ -4,6 +4,8 @@ Run from this folder: python3 compose.py. The .ans files it writes are the
 editable pictures; the build converts them with tools/ans2bin.
 """
 
+import math
+
 from ansikit import *
 from letters import layout
 
@@ -60,7 +62,10 @@ def title_screen():
     return c
 
 
-def sphere(c, cx, cy, r, ramp, x1=1, x2=80, y1=1, y2=25, light=(-0.55, -0.6, 0.58), bands=None):
+DITHER = [[0.2, 0.7], [0.95, 0.45]]
+
+
+def sphere(c, cx, cy, r, ramp, x1=1, x2=80, y1=1, y2=25, light=(-0.6, -0.55, 0.58), gamma=1.6, ambient=0.04, bands=0.0):
     """A ball lit from the upper left; cx, cy and r in dots (columns, half rows)."""
     lx, ly, lz = light
     def inside(px, py):
@@ -68,11 +73,27 @@ def sphere(c, cx, cy, r, ramp, x1=1, x2=80, y1=1, y2=25, light=(-0.55, -0.6, 0.5
     def level(x, y):
         nx, ny = (x + 0.5 - cx) / r, (2 * y + 1 - cy) / r
         nz = max(0.0, 1 - nx * nx - ny * ny) ** 0.5
-        lum = max(0.0, nx * lx + ny * ly + nz * lz)
+        lum = ambient + (1 - ambient) * max(0.0, nx * lx + ny * ly + nz * lz) ** gamma
         if bands:
-            lum = bands(x, y, lum)
-        return 1 + round(lum * (len(ramp) - 2))
+            lum *= 1 - bands * (0.5 + 0.5 * math.sin(ny * 7.5 + 0.6))
+        # An ordered dither between neighbouring steps softens the bands.
+        if lum > 0.93:
+            return len(ramp) - 1
+        return 1 + min(len(ramp) - 3, int(lum * (len(ramp) - 2) + DITHER[y % 2][x % 2]))
     c.shape(x1, y1, x2, y2, inside, level, ramp)
+
+
+def ring(c, cx, cy, a, b, width, ramp, front, x1=1, x2=80):
+    """An elliptic band around a ball; front tells which half passes before it."""
+    def inside(px, py):
+        u, v = (px + 0.5 - cx) / a, (py + 0.5 - cy) / b
+        d = u * u + v * v
+        return (1 - width) < d < 1 and front(py + 0.5 - cy)
+    def level(x, y):
+        u = (x + 0.5 - cx) / a
+        # Brightest where it faces the light, on the left.
+        return max(3, round((len(ramp) - 2) * (0.9 - 0.6 * (u + 1) / 2)))
+    c.shape(x1, 1, x2, 25, inside, level, ramp)
 
 
 def stars(c, x1, y1, x2, y2, seed, count):
@@ -105,25 +126,42 @@ def shaded_frame(c, x1, y1, x2, y2, back=0):
 
 def applicant_screen():
     c = Canvas()
-    # Left: the keep of Morvantine under a low moon, which lights the whole picture from the upper left.
-    stars(c, 1, 1, 37, 16, 7, 38)
-    sphere(c, 12, 10, 8.5, RAMP_STEEL)
-    # Towers, dark against the sky, their left faces catching the moonlight.
-    towers = [(4, 8, 33), (9, 15, 24), (16, 22, 30), (23, 27, 20), (28, 34, 28)]
-    for tx1, tx2, top in towers:
-        for x in range(tx1, tx2 + 1):
-            for py in range(top, 50):
-                lit = x == tx1
-                c.half(x, py // 2, (8 if lit else 1) if py % 2 == 0 else None, (8 if lit else 1) if py % 2 == 1 else None)
-        # Crenels on top.
-        for x in range(tx1, tx2 + 1, 2):
-            c.half(x, (top - 1) // 2, None if (top - 1) % 2 == 0 else 1, None) if False else None
-            py = top - 1
-            c.half(x, py // 2, 1 if py % 2 == 0 else None, 1 if py % 2 == 1 else None)
-        # A lit window or two.
-        wx = (tx1 + tx2) // 2
-        c.put(wx, (top + 6) // 2, DC, 14, 1)
-    c.fill(1, 25, 37, 25, B2, 0, 1)
+    # Left: the spires of Morvantine under a low moon, which lights the whole picture from the upper left.
+    # A faint halo first, then the moon over it.
+    for y in range(1, 13):
+        for x in range(1, 22):
+            d = ((x + 0.5 - 10) ** 2 + (2 * y + 1 - 12) ** 2) ** 0.5
+            if d < 10.5:
+                c.put(x, y, B0, 1, 0)
+    stars(c, 1, 1, 37, 18, 7, 34)
+    sphere(c, 10, 12, 7.5, RAMP_STEEL, light=(-0.7, -0.5, 0.5))
+    # (left, right, apex dot row, eaves dot row); the nearer spires stand lower and wider.
+    spires = [(20, 25, 16, 26), (3, 8, 22, 31), (27, 34, 12, 23), (10, 17, 8, 20), (34, 37, 28, 34)]
+    for x1, x2, apex, eaves in spires:
+        mid = (x1 + x2) / 2
+        half = (x2 - x1) / 2 + 1
+        def inside(px, py, x1=x1, x2=x2, apex=apex, eaves=eaves, mid=mid, half=half):
+            if py >= eaves:
+                return x1 <= px <= x2
+            if py < apex:
+                return False
+            spread = half * (py - apex) / (eaves - apex)
+            return abs(px + 0.5 - (mid + 0.5)) <= spread
+        def level(x, y, x1=x1, mid=mid):
+            # Faces towards the moon are lit, the far faces sink into the dark.
+            if x <= x1:
+                return 7
+            return 5 if x < mid else 2
+        c.shape(max(1, x1 - 2), 1, min(37, x2 + 2), 25, inside, level, RAMP_NIGHT)
+        # Windows: warm light on the dark side.
+        for wy in range((eaves + 4) // 2, 24, 4):
+            wx = int(mid) + 1
+            if wx <= min(37, x2) and c.back_at(wx, wy) < 8:
+                c.put(wx, wy, DC, 14, c.back_at(wx, wy))
+    # The hill the spires stand on, its crest catching the light.
+    def hill(px, py):
+        return py >= 44 + 3 * math.cos((px - 4) / 7.0)
+    c.shape(1, 20, 37, 25, hill, lambda x, y: 2 if y < 24 else 1, RAMP_NIGHT)
     # Right: the form.
     shaded_frame(c, 38, 1, 77, 23)
     c.text(41, 1, '\u2561', 7)
@@ -159,7 +197,9 @@ def rolemenu_screen():
         c.text(8, 8 + i, item, 0, 7)
     # Right: a ringed world, lit from the upper left.
     stars(c, 37, 1, 80, 25, 3, 60)
-    sphere(c, 60, 24, 14, RAMP_ICE, x1=37)
+    ring(c, 61, 25, 27, 8, 0.4, RAMP_EMBER, lambda dy: dy < 0, x1=39)
+    sphere(c, 61, 25, 16, RAMP_ICE, x1=37, bands=0.1)
+    ring(c, 61, 25, 27, 8, 0.4, RAMP_EMBER, lambda dy: dy >= 0, x1=39)
     c.text(73, 25, 'ash', 8)
     return c
 
