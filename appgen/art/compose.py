@@ -58,6 +58,17 @@ def title_screen():
         colour = 15 if d < 0.12 else 11 if d < 0.3 else 3 if d < 0.55 else 1
         c.half(x, 11, None, colour)
         c.half(x, 4, colour, None)
+    # Above the logo: the group presents its generator, the line fading out to the edges.
+    words = ' Morvantine presents: the application generator '
+    x0 = 41 - len(words) // 2
+    for x in range(2, 80):
+        d = abs(x - 41)
+        if d < 34:
+            c.text(x, 2, '\u2500', 7 if d < 28 else 8)
+        else:
+            c.put(x, 2, 0xFA, 8)
+    c.text(x0, 2, words, 3)
+    c.text(x0 + 1, 2, 'Morvantine', 11)
     c.text(77, 3, 'ash', 8)
     return c
 
