@@ -91,7 +91,11 @@ class Canvas:
         if bottom is not None:
             cur[1] = bottom
         t, b = cur
-        if t == b:
+        if t != b and t == 0:
+            self.put(x, y, DC, b, 0)
+        elif t != b and b == 0:
+            self.put(x, y, DF, t, 0)
+        elif t == b:
             if t < 8:
                 self.put(x, y, BLANK, 7, t)
             else:

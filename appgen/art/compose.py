@@ -31,10 +31,12 @@ def block_word(c, word, x0, y0, ramp, levels, split=None, shadow=None):
             lv -= 1
         return lv
     if shadow is not None:
-        rim = {(dx + 1, dy + 1) for (dx, dy) in dots} - dots
-        for (dx, dy) in sorted(rim):
-            x, py = x0 + dx, 2 * y0 + dy
-            c.half(x, py // 2, shadow if py % 2 == 0 else None, shadow if py % 2 == 1 else None)
+        # The shadow falls one cell down and right, on cells the letters leave empty.
+        covered = lambda x, y: (x - x0, 2 * (y - y0)) in dots or (x - x0, 2 * (y - y0) + 1) in dots
+        for y in range(y0 + 1, y0 + 7):
+            for x in range(x0 + 1, x0 + width + 1):
+                if covered(x - 1, y - 1) and not covered(x, y):
+                    c.put(x, y, B1, shadow, 0)
     c.shape(x0, y0, x0 + width - 1, y0 + 5, inside, level, ramp)
     return dots, width
 
