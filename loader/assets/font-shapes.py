@@ -108,9 +108,9 @@ def shapes():
     s["O"] = rows(TOP_ROUND, (STEMS, 11), BOTTOM_ROUND)
     s["P"] = rows("############..", "#############.", FULL, (STEMS, 4),
                   FULL, "#############.", "############..", (LEFT, 7))
-    s["Q"] = rows(TOP_ROUND, (STEMS, 7), "####..##..####", "####..###.####",
-                  "####...#######", "####....######",
-                  ".#############", "..############", "...###########")
+    q = rows(TOP_ROUND, (STEMS, 11), ".############.", "..############", "...###########")
+    q = stroke(q, 8.0, 10, 12.5, 16, 3)
+    s["Q"] = q
     s["R"] = rows("############..", "#############.", FULL, (STEMS, 4),
                   FULL, "#############.", "############..",
                   "####...####...", "####....####..", "####.....####.", (STEMS, 4))
@@ -214,7 +214,12 @@ def quote_shape():
 
 
 def shade(mask, glyph_w, glyph_h):
-    """Bevels a silhouette with the light from the top left."""
+    """Bevels a silhouette with the light coming from the top left.
+
+    The rim takes its shade from the way it faces: the outward direction is
+    estimated from the empty pixels around it (a 5 x 5 window, so that the
+    steps of a diagonal do not flicker between lit and dark).
+    """
     h, w = len(mask), len(mask[0])
 
     def filled(x, y):
@@ -230,19 +235,25 @@ def shade(mask, glyph_w, glyph_h):
         for x in range(w):
             if not filled(x, y):
                 continue
-            lit = not filled(x, y - 1) or not filled(x - 1, y)
-            dark = not filled(x, y + 1) or not filled(x + 1, y)
-            if lit and dark:
-                # Corners that face both ways: the top right catches some light.
-                v = 5 if not filled(x, y - 1) else 3
-            elif lit:
+            rim = any(not filled(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+            if not rim:
+                out[y][x] = 6 - (y * 4) // BODY_H
+                continue
+            nx = ny = 0.0
+            for dy in range(-2, 3):
+                for dx in range(-2, 3):
+                    if (dx or dy) and not filled(x + dx, y + dy):
+                        d2 = dx * dx + dy * dy
+                        nx += dx / d2
+                        ny += dy / d2
+            length = (nx * nx + ny * ny) ** 0.5 or 1.0
+            facing = (-nx - ny) / (length * 2 ** 0.5)  # 1 towards the light
+            if facing > 0.3:
                 v = 7
-            elif dark:
+            elif facing < -0.3:
                 v = 2
-            elif not filled(x - 1, y - 1):
-                v = 6  # inner corner towards the light
             else:
-                v = 6 - (y * 4) // BODY_H
+                v = 5 if ny <= 0 else 4
             out[y][x] = v
     return out
 
