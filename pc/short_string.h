@@ -25,6 +25,7 @@ class ShortString {
     text_.assign(text.substr(0, Max));
     return *this;
   }
+  ShortString& operator=(const char* text) { return *this = std::string_view(text); }
 
   std::size_t size() const { return text_.size(); }
   bool empty() const { return text_.empty(); }
