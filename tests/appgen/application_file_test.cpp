@@ -15,6 +15,7 @@
 
 namespace {
 
+using namespace std::string_view_literals;
 using appgen::Answers;
 using appgen::WriteApplication;
 using appgen_test::ReadBytes;
@@ -59,17 +60,17 @@ class ApplicationFileTest : public ::testing::Test {
 };
 
 TEST_F(ApplicationFileTest, HeaderHoldsTheLogoTheUploadSettingsAndTheApplicant) {
-  Answers.Alias = "Zed";
-  Answers.RealName = "Jo Doe";
-  Answers.VoiceNumber = "313-555-0100";
-  Answers.DataNumber = "313-555-0111";
-  Answers.Location = "Detroit, MI";
-  Answers.ComputerType = "80386dx";
-  Answers.GraphicsCard = "VGA";
-  Answers.SoundCard = "GUS";
-  Answers.ModemSpeed = "14.4k";
-  Answers.UserRefs[0] = "Kay";
-  Answers.Affiliations[2] = "Nova";
+  Answers.Alias = "Zed"sv;
+  Answers.RealName = "Jo Doe"sv;
+  Answers.VoiceNumber = "313-555-0100"sv;
+  Answers.DataNumber = "313-555-0111"sv;
+  Answers.Location = "Detroit, MI"sv;
+  Answers.ComputerType = "80386dx"sv;
+  Answers.GraphicsCard = "VGA"sv;
+  Answers.SoundCard = "GUS"sv;
+  Answers.ModemSpeed = "14.4k"sv;
+  Answers.UserRefs[0] = "Kay"sv;
+  Answers.Affiliations[2] = "Nova"sv;
   bool started = false;
   WriteApplication(8, started, kName);
   EXPECT_TRUE(started);
@@ -126,10 +127,12 @@ struct SectionCase {
   std::vector<std::string> lines;
 };
 
+void PrintTo(const SectionCase& section, std::ostream* out) { *out << section.name; }
+
 class SectionTest : public ApplicationFileTest, public ::testing::WithParamInterface<SectionCase> {};
 
 TEST_P(SectionTest, WritesTheRolesLines) {
-  Answers.Alias = "Zed";
+  Answers.Alias = "Zed"sv;
   GetParam().answer();
   EXPECT_EQ(Block(GetParam().role), Lines(GetParam().lines));
 }
@@ -156,38 +159,40 @@ INSTANTIATE_TEST_SUITE_P(
         SectionCase{"MusicWithoutAlias", 4,
                     [] { Answers.DoesMod = Answers.DoesS3m = Answers.DoesDigitizing = true; },
                     {"", "Music Application to MvT", "", " MOD", " S3M", " Digitized", "", kRule, "", ""}},
-        SectionCase{"WriterWithEmptyLines", 5, [] { Answers.WritingTypes[0] = "Poems"; },
+        SectionCase{"WriterWithEmptyLines", 5, [] { Answers.WritingTypes[0] = "Poems"sv; },
                     {"", "Lit. Application to MvT", "", "Zed writes:", "Poems", "", "", "", kRule, "", ""}},
         SectionCase{"Courier", 6,
                     [] {
-                      Answers.AreaCodes = {"313", "810", "248"};
+                      Answers.AreaCodes[0] = "313"sv;
+                      Answers.AreaCodes[1] = "810"sv;
+                      Answers.AreaCodes[2] = "248"sv;
                     },
                     {"", "Courier Application to MvT", "", "Zed calls:", "313", "810", "248", "", kRule, "", ""}},
         SectionCase{"Board", 7,
                     [] {
-                      Answers.BoardName = "Night Owl";
-                      Answers.BoardNumber = "313-555-0123";
-                      Answers.BoardNup = "hoot";
+                      Answers.BoardName = "Night Owl"sv;
+                      Answers.BoardNumber = "313-555-0123"sv;
+                      Answers.BoardNup = "hoot"sv;
                     },
                     {"", "Zed runs a board called Night Owl.",
                      "Board Number is 313-555-0123 and the NUP is hoot.", "", kRule, "", ""}},
-        SectionCase{"BoardEmpty", 7, [] { Answers.Alias = ""; },
+        SectionCase{"BoardEmpty", 7, [] { Answers.Alias = ""sv; },
                     {"", " runs a board called .", "Board Number is  and the NUP is .", "", kRule, "", ""}},
         SectionCase{"ExitGenerator", 8, [] {}, {""}},
         SectionCase{"NoRole", 0, [] {}, {""}},
         SectionCase{"BeyondTheRoles", 10, [] {}, {""}},
         SectionCase{"Closing", 9,
                     [] {
-                      Answers.Notes[0] = "Call me";
-                      Answers.Notes[2] = "third";
+                      Answers.Notes[0] = "Call me"sv;
+                      Answers.Notes[2] = "third"sv;
                     },
                     {"Notes:", "", "Call me", "", "third", "", "", kRule, "",
                      "                     Application Generator v2.0",
                      "                          Written by Quorvel", ""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ApplicationFileTest, EachCallAppendsWithTheAnswersOfItsTime) {
-  Answers.Alias = "Zed";
+  Answers.Alias = "Zed"sv;
   bool started = false;
   Answers.CanShade = true;
   WriteApplication(1, started, kName);

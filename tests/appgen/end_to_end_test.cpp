@@ -178,6 +178,9 @@ struct RunCase {
   bool limitToFixture;  // writes may not go past the expected file's size
 };
 
+// Names the case in test listings.
+void PrintTo(const RunCase& run, std::ostream* out) { *out << run.name; }
+
 class EndToEndTest : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(EndToEndTest, WritesTheExpectedFile) {
@@ -197,7 +200,9 @@ TEST_P(EndToEndTest, WritesTheExpectedFile) {
   } else {
     EXPECT_TRUE(Entries(dir.path()).empty());
   }
-  if (run.exitCode != 0) EXPECT_NE(outcome.errors.find(kFileName), std::string::npos) << outcome.errors;
+  if (run.exitCode != 0) {
+    EXPECT_NE(outcome.errors.find(kFileName), std::string::npos) << outcome.errors;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"RefusedInitialsAskedAgain", "refused_initials.keys", "exit_at_once.app", 0, {}, false},
         RunCase{"FullDiskKeepsTheBlocksWritten", "file_too_big.keys", "file_too_big.app",
                 pc::dos::ErrorFromErrno(EFBIG), {}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(EndToEnd, DirectoryWhereTheFileShouldBeEndsWithTheCreateError) {
   appgen_test::TempDir dir;

@@ -15,6 +15,7 @@
 
 namespace {
 
+using namespace std::string_view_literals;
 using appgen::Answers;
 
 // The characters of the screen row from `column`, `length` cells long.
@@ -128,7 +129,7 @@ TEST(InitialsNameAFile, RefusesSeparatorsDrivesWildcardsAndControls) {
   for (std::string_view ok : {"ab", "MvT", "a b", "...", "A-1", "\x8E\x99", "%$#"}) {
     EXPECT_TRUE(appgen::InitialsNameAFile(ok)) << ok;
   }
-  for (std::string_view bad : {"a/b", "\\", "c:", "*", "a?", "\"", "<", ">", "|", "\x7F", std::string_view("a\0", 2),
+  for (std::string_view bad : std::initializer_list<std::string_view>{"a/b", "\\", "c:", "*", "a?", "\"", "<", ">", "|", "\x7F", std::string_view("a\0", 2),
                                "\x1B"}) {
     EXPECT_FALSE(appgen::InitialsNameAFile(bad)) << bad;
   }
@@ -201,7 +202,7 @@ TEST_F(FormsTest, BoardAsksAllThreeFieldsEvenWhenEmpty) {
 
 TEST_F(FormsTest, NotesStopAtTheFirstEmptyLine) {
   Play("one<Enter><Enter>");
-  Answers.Notes[2] = "old";
+  Answers.Notes[2] = "old"sv;
   appgen::AskNotes();
   EXPECT_EQ(Answers.Notes[0], "one");
   EXPECT_EQ(Answers.Notes[1], "");
