@@ -84,6 +84,7 @@ pc::ShortString<11> AskInitials() {
     console::TextColor(12);
     console::TextBackground(0);
     console::Write(kRefusedNotice);
+    console::TextColor(15);  // as the notice above left it
     initials = AskField(10, 18, 3);
   }
   if (initials.empty()) {

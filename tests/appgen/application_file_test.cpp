@@ -120,6 +120,20 @@ TEST_F(ApplicationFileTest, HeaderHoldsTheLogoTheUploadSettingsAndTheApplicant) 
   }
 }
 
+TEST(LogoLines, AreTheTitleRowsInBlockCharacters) {
+  constexpr std::string_view kBlocks = "\xDB\xDC\xDF\xDD\xDE\xB0\xB1\xB2 ";
+  const appgen::TextScreenImage title = appgen::TitleScreen();
+  for (int k = 1; k <= appgen::kLogoLines; ++k) {
+    const std::string_view line = appgen::LogoLine(k);
+    ASSERT_EQ(line.size(), 78u);
+    for (int column = 2; column <= 79; ++column) {
+      const char ch = line[column - 2];
+      EXPECT_EQ(static_cast<std::uint8_t>(ch), title[2 * (80 * (2 + k) + column - 1)]) << "row " << 3 + k;
+      EXPECT_NE(kBlocks.find(ch), std::string_view::npos) << "row " << 3 + k << " column " << column;
+    }
+  }
+}
+
 struct SectionCase {
   const char* name;
   std::uint8_t role;
