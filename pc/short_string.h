@@ -25,6 +25,11 @@ class ShortString {
     text_.assign(text.substr(0, Max));
     return *this;
   }
+  ShortString& operator=(const char* text) { return *this = std::string_view(text); }
+  template <std::size_t Other>
+  ShortString& operator=(const ShortString<Other>& other) {
+    return *this = other.view();
+  }
 
   std::size_t size() const { return text_.size(); }
   bool empty() const { return text_.empty(); }

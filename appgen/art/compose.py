@@ -1,0 +1,273 @@
+"""Composes the generator's five text screens and writes them as .ans files.
+
+Run from this folder: python3 compose.py. The .ans files it writes are the
+editable pictures; the build converts them with tools/ans2bin.
+"""
+
+import math
+
+from ansikit import *
+from letters import layout
+
+
+def block_word(c, word, x0, y0, ramp, levels, split=None, shadow=None):
+    """A word in block letters, top row y0, lit from above and from the left.
+
+    levels[r] is the ramp step of letter row r; the left edges of strokes catch
+    the light one step brighter, the right edges fall one step darker. split
+    cuts a thin dark line through the letters at that dot row. Returns the dots
+    and the width."""
+    dots, width = layout(word)
+    if split is not None:
+        dots = {(dx, dy) for (dx, dy) in dots if dy != split}
+    def inside(px, py):
+        return (px - x0, py - 2 * y0) in dots
+    def level(x, y):
+        dx, dy = x - x0, 2 * (y - y0)
+        lv = levels[min(y - y0, len(levels) - 1)]
+        if (dx - 1, dy) not in dots:
+            lv += 1
+        elif (dx + 1, dy) not in dots:
+            lv -= 1
+        return lv
+    if shadow is not None:
+        # The shadow falls one cell down and right, on cells the letters leave empty.
+        covered = lambda x, y: (x - x0, 2 * (y - y0)) in dots or (x - x0, 2 * (y - y0) + 1) in dots
+        for y in range(y0 + 1, y0 + 7):
+            for x in range(x0 + 1, x0 + width + 1):
+                if covered(x - 1, y - 1) and not covered(x, y):
+                    c.put(x, y, B1, shadow, 0)
+    c.shape(x0, y0, x0 + width - 1, y0 + 5, inside, level, ramp)
+    return dots, width
+
+
+def reflection(c, dots, width, x0, y, ramp, levels):
+    """Mirror image of a word's lower rows below it, fading with distance."""
+    for i, lv in enumerate(levels):
+        for dx in range(width):
+            if (dx, 11 - 2 * i) in dots and (dx, 10 - 2 * i) in dots:
+                c.step(x0 + dx, y + i, ramp, lv)
+
+
+def title_screen():
+    c = Canvas()
+    c.fill(1, 15, 80, 25, BLANK, 15, 0)
+    # A bar of light across the top; the light source sits above the logo's left half.
+    dots, width = block_word(c, 'MORVANTINE', 3, 5, RAMP_ICE, [12, 13, 11, 9, 8, 6], shadow=8)
+    reflection(c, dots, width, 3, 12, RAMP_ICE, [3, 2, 1])
+    for x in range(2, 80):
+        d = abs(x - 30) / 50
+        colour = 15 if d < 0.12 else 11 if d < 0.3 else 3 if d < 0.55 else 1
+        c.half(x, 11, None, colour)
+        c.half(x, 4, colour, None)
+    # Above the logo: the group presents its generator, the line fading out to the edges.
+    words = ' Morvantine presents: the application generator '
+    x0 = 41 - len(words) // 2
+    for x in range(2, 80):
+        d = abs(x - 41)
+        if d < 34:
+            c.text(x, 2, '\u2500', 7 if d < 28 else 8)
+        else:
+            c.put(x, 2, 0xFA, 8)
+    c.text(x0, 2, words, 3)
+    c.text(x0 + 1, 2, 'Morvantine', 11)
+    c.text(77, 3, 'ash', 8)
+    return c
+
+
+DITHER = [[0.2, 0.7], [0.95, 0.45]]
+
+
+def sphere(c, cx, cy, r, ramp, x1=1, x2=80, y1=1, y2=25, light=(-0.6, -0.55, 0.58), gamma=1.6, ambient=0.04, bands=0.0):
+    """A ball lit from the upper left; cx, cy and r in dots (columns, half rows)."""
+    lx, ly, lz = light
+    def inside(px, py):
+        return (px + 0.5 - cx) ** 2 + (py + 0.5 - cy) ** 2 < r * r
+    def level(x, y):
+        nx, ny = (x + 0.5 - cx) / r, (2 * y + 1 - cy) / r
+        nz = max(0.0, 1 - nx * nx - ny * ny) ** 0.5
+        lum = ambient + (1 - ambient) * max(0.0, nx * lx + ny * ly + nz * lz) ** gamma
+        if bands:
+            lum *= 1 - bands * (0.5 + 0.5 * math.sin(ny * 7.5 + 0.6))
+        # An ordered dither between neighbouring steps softens the bands.
+        if lum > 0.93:
+            return len(ramp) - 1
+        return 1 + min(len(ramp) - 3, int(lum * (len(ramp) - 2) + DITHER[y % 2][x % 2]))
+    c.shape(x1, y1, x2, y2, inside, level, ramp)
+
+
+def ring(c, cx, cy, a, b, width, ramp, front, x1=1, x2=80):
+    """An elliptic band around a ball; front tells which half passes before it."""
+    def inside(px, py):
+        u, v = (px + 0.5 - cx) / a, (py + 0.5 - cy) / b
+        d = u * u + v * v
+        return (1 - width) < d < 1 and front(py + 0.5 - cy)
+    def level(x, y):
+        u = (x + 0.5 - cx) / a
+        # Brightest where it faces the light, on the left.
+        return max(3, round((len(ramp) - 2) * (0.9 - 0.6 * (u + 1) / 2)))
+    c.shape(x1, 1, x2, 25, inside, level, ramp)
+
+
+def stars(c, x1, y1, x2, y2, seed, count):
+    """A few faint stars, the same every time."""
+    state = seed
+    for _ in range(count):
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        x = x1 + state % (x2 - x1 + 1)
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        y = y1 + state % (y2 - y1 + 1)
+        if c.get(x, y)[0] == BLANK and c.get(x, y)[1] & 0x70 == 0:
+            kind = state % 7
+            glyph, fore = [(0xFA, 8), (0xFA, 7), (0xF9, 8), (0x2E, 8), (0xFA, 8), (0x2B, 8), (0xF9, 7)][kind]
+            c.put(x, y, glyph, fore)
+
+
+def shaded_frame(c, x1, y1, x2, y2, back=0):
+    """Double-line frame lit from the upper left, with a dithered shadow outside."""
+    c.frame(x1, y1, x2, y2, 7, 8, back)
+    for x in range(x1, x1 + 6):
+        c.text(x, y1, '\u2550', 15, back)
+    c.text(x1, y1, '\u2554', 15, back)
+    for y in range(y1 + 1, y1 + 4):
+        c.text(x1, y, '\u2551', 15, back)
+    for y in range(y1 + 1, y2 + 2):
+        c.put(x2 + 1, y, B0, 8, 0)
+    for x in range(x1 + 1, x2 + 2):
+        c.put(x, y2 + 1, B0, 8, 0)
+
+
+def applicant_screen():
+    c = Canvas()
+    # Left: the spires of Morvantine under a low moon, which lights the whole picture from the upper left.
+    # A faint halo first, then the moon over it.
+    for y in range(1, 13):
+        for x in range(1, 22):
+            d = ((x + 0.5 - 10) ** 2 + (2 * y + 1 - 12) ** 2) ** 0.5
+            if d < 10.5:
+                c.put(x, y, B0, 1, 0)
+    stars(c, 1, 1, 37, 18, 7, 34)
+    sphere(c, 10, 12, 7.5, RAMP_STEEL, light=(-0.7, -0.5, 0.5))
+    # (left, right, apex dot row, eaves dot row); the nearer spires stand lower and wider.
+    spires = [(20, 25, 16, 26), (3, 8, 22, 31), (27, 34, 12, 23), (10, 17, 8, 20), (34, 37, 28, 34)]
+    for x1, x2, apex, eaves in spires:
+        mid = (x1 + x2) / 2
+        half = (x2 - x1) / 2 + 1
+        def inside(px, py, x1=x1, x2=x2, apex=apex, eaves=eaves, mid=mid, half=half):
+            if py >= eaves:
+                return x1 <= px <= x2
+            if py < apex:
+                return False
+            spread = half * (py - apex) / (eaves - apex)
+            return abs(px + 0.5 - (mid + 0.5)) <= spread
+        def level(x, y, x1=x1, mid=mid):
+            # Faces towards the moon are lit, the far faces sink into the dark.
+            if x <= x1:
+                return 7
+            return 5 if x < mid else 2
+        c.shape(max(1, x1 - 2), 1, min(37, x2 + 2), 25, inside, level, RAMP_NIGHT)
+        # Windows: warm light on the dark side.
+        for wy in range((eaves + 4) // 2, 24, 4):
+            wx = int(mid) + 1
+            if wx <= min(37, x2) and c.back_at(wx, wy) < 8:
+                c.put(wx, wy, DC, 14, c.back_at(wx, wy))
+    # The hill the spires stand on, its crest catching the light.
+    def hill(px, py):
+        return py >= 44 + 3 * math.cos((px - 4) / 7.0)
+    c.shape(1, 20, 37, 25, hill, lambda x, y: 2 if y < 24 else 1, RAMP_NIGHT)
+    # Right: the form.
+    shaded_frame(c, 38, 1, 77, 23)
+    c.text(41, 1, '\u2561', 7)
+    c.text(42, 1, ' Applicant ', 11)
+    c.text(53, 1, '\u255e', 7)
+    labels = [('Alias:', 2, 47), ('Real Name:', 3, 51), ('Voice Number:', 4, 54), ('Data Number:', 5, 53), ('Location:', 6, 50)]
+    for label, row, field in labels:
+        c.text(41, row, label, 3)
+        width = 12 if 'Number' in label else 76 - field
+        c.fill(field, row, field + width - 1, row, BLANK, 15, 0)
+    for heading, row in [('Personal References', 8), ('Board References ( With Area Codes)', 13), ('Affiliations', 18)]:
+        c.text(41, row, heading, 11)
+        for k in range(1, 4):
+            c.text(41, row + k, f'{k}:', 8)
+            c.fill(43, row + k, 75, row + k, BLANK, 15, 0)
+    c.text(71, 24, 'ash', 8)
+    return c
+
+
+def rolemenu_screen():
+    c = Canvas()
+    # Left: a raised light grey panel.
+    c.fill(2, 3, 35, 18, BLANK, 0, 7)
+    c.frame(2, 3, 35, 18, 15, 8, 7, double=False)
+    for y in range(4, 20):
+        c.put(36, y, B1, 8, 0)
+    for x in range(3, 37):
+        c.put(x, 19, B1, 8, 0)
+    c.text(12, 6, 'Apply to us as:', 0, 7)
+    items = ["    ANSi Artist      ", "   VGA/RIP Artist    ", "     Programmer      ", "      Musician       ",
+             "       Writer        ", "       Courier       ", "  Distribution Site  ", "   Exit Generator    "]
+    for i, item in enumerate(items):
+        c.text(8, 8 + i, item, 0, 7)
+    # Right: a ringed world, lit from the upper left.
+    stars(c, 37, 1, 80, 25, 3, 60)
+    ring(c, 61, 25, 27, 8, 0.4, RAMP_EMBER, lambda dy: dy < 0, x1=39)
+    sphere(c, 61, 25, 16, RAMP_ICE, x1=37, bands=0.1)
+    ring(c, 61, 25, 27, 8, 0.4, RAMP_EMBER, lambda dy: dy >= 0, x1=39)
+    c.text(73, 25, 'ash', 8)
+    return c
+
+
+def notes_screen():
+    c = Canvas()
+    dots, width = layout('NOTES')
+    block_word(c, 'NOTES', 41 - width // 2, 2, RAMP_ICE, [12, 13, 11, 9, 8, 6], shadow=8)
+    shaded_frame(c, 17, 9, 64, 17)
+    c.text(21, 10, 'Anything else you want us to know?', 11)
+    for k in range(1, 5):
+        c.text(21, 11 + k, f'{k}:', 8)
+        c.fill(24, 11 + k, 60, 11 + k, BLANK, 15, 0)
+    dots, width = layout('MvT')
+    block_word(c, 'MvT', 41 - width // 2, 19, RAMP_EMBER, [10, 11, 9, 7, 6, 5], shadow=8)
+    c.text(77, 25, 'ash', 8)
+    return c
+
+
+def closing_screen():
+    c = Canvas()
+    dots, width = block_word(c, 'MORVANTINE', 3, 2, RAMP_ICE, [12, 13, 11, 9, 8, 6], shadow=8)
+    for x in range(2, 80):
+        d = abs(x - 30) / 50
+        colour = 15 if d < 0.12 else 11 if d < 0.3 else 3 if d < 0.55 else 1
+        c.half(x, 8, None, colour)
+    c.text(28, 10, 'Application Generator v2.0', 15)
+    credits = [('coded by', 'Quorvel'), ("ANSi's by", 'Ashtil'), ('advised by', 'Ferran')]
+    for i, (what, who) in enumerate(credits):
+        c.text(26, 12 + i, what.rjust(12, ' '), 3)
+        c.text(39, 12 + i, '\u00b7' * 3, 8)
+        c.text(43, 12 + i, who, 11)
+    shaded_frame(c, 10, 16, 70, 23)
+    c.text(13, 16, '\u2561 greetings fly out to \u255e', 7)
+    groups = ['Nightfold', 'Vellichor', 'Umbrae', 'Sable Nine', 'Quillfire', 'Harrowgate',
+              'Cindermoth', 'Lumen Ark', 'Oxide', 'Tessellate', 'Grey Orchid', 'Polyhymnia']
+    for i, g in enumerate(groups):
+        c.text(14 + (i % 3) * 19, 18 + i // 3, g, 7)
+    c.text(77, 25, 'ash', 8)
+    return c
+
+
+SCREENS = [
+    ('title', title_screen, 'Morvantine application title'),
+    ('applicant', applicant_screen, 'Morvantine applicant form'),
+    ('rolemenu', rolemenu_screen, 'Morvantine role menu'),
+    ('notes', notes_screen, 'Morvantine notes'),
+    ('closing', closing_screen, 'Morvantine closing credits'),
+]
+
+
+def main():
+    for name, make, title in SCREENS:
+        save_ans(make(), name + '.ans', title)
+
+
+if __name__ == '__main__':
+    main()

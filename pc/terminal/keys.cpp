@@ -1,0 +1,289 @@
+#include "pc/terminal/keys.h"
+
+#include <termkey.h>
+
+#include <optional>
+#include <utility>
+
+#include "pc/cp437.h"
+
+namespace pc::terminal {
+namespace {
+
+using keyboard::Key;
+
+// Characters typed that have no exact form but one obvious look-alike.
+constexpr std::pair<long, std::uint8_t> kLookAlikes[] = {
+    {0x03B2, 0xE1},  // Greek beta as the sharp s
+    {0x03BC, 0xE6},  // Greek mu as the micro sign
+    {0x2126, 0xEA},  // ohm sign as Omega
+    {0x2205, 0xED},  // empty set as phi
+    {0x2208, 0xEE},  // element of as epsilon
+};
+
+constexpr Key Char(std::uint8_t ascii) { return {ascii, 0}; }
+constexpr Key Extended(std::uint8_t scan) { return {0, scan}; }
+
+// The editing keys: scan code alone and with Ctrl. Shift gives the plain
+// code, as on the PC.
+struct EditingKey {
+  std::uint8_t plain, ctrl;
+};
+
+std::optional<EditingKey> EditingKeyOf(TermKeySym sym) {
+  switch (sym) {
+    case TERMKEY_SYM_UP: return EditingKey{0x48, 0x8D};
+    case TERMKEY_SYM_DOWN: return EditingKey{0x50, 0x91};
+    case TERMKEY_SYM_LEFT: return EditingKey{0x4B, 0x73};
+    case TERMKEY_SYM_RIGHT: return EditingKey{0x4D, 0x74};
+    // Find and Select are the VT220's names for the keys at Home and End.
+    case TERMKEY_SYM_HOME:
+    case TERMKEY_SYM_FIND: return EditingKey{0x47, 0x77};
+    case TERMKEY_SYM_END:
+    case TERMKEY_SYM_SELECT: return EditingKey{0x4F, 0x75};
+    case TERMKEY_SYM_PAGEUP: return EditingKey{0x49, 0x84};
+    case TERMKEY_SYM_PAGEDOWN: return EditingKey{0x51, 0x76};
+    case TERMKEY_SYM_INSERT: return EditingKey{0x52, 0x92};
+    case TERMKEY_SYM_DELETE: return EditingKey{0x53, 0x93};
+    default: return std::nullopt;
+  }
+}
+
+// The key a "CSI n ~" sequence stands for.
+struct TildeKey {
+  bool function;  // F-key number, else an editing key
+  int number;
+  TermKeySym sym;
+};
+
+std::optional<TildeKey> TildeKeyOf(long n) {
+  switch (n) {
+    case 1: case 7: return TildeKey{false, 0, TERMKEY_SYM_HOME};
+    case 2: return TildeKey{false, 0, TERMKEY_SYM_INSERT};
+    case 3: return TildeKey{false, 0, TERMKEY_SYM_DELETE};
+    case 4: case 8: return TildeKey{false, 0, TERMKEY_SYM_END};
+    case 5: return TildeKey{false, 0, TERMKEY_SYM_PAGEUP};
+    case 6: return TildeKey{false, 0, TERMKEY_SYM_PAGEDOWN};
+    case 11: case 12: case 13: case 14: case 15: return TildeKey{true, static_cast<int>(n - 10), {}};
+    case 17: case 18: case 19: case 20: case 21: return TildeKey{true, static_cast<int>(n - 11), {}};
+    case 23: case 24: return TildeKey{true, static_cast<int>(n - 12), {}};
+    default: return std::nullopt;
+  }
+}
+
+// F1-F12 alone, with Shift, Ctrl or Alt.
+std::optional<Key> FunctionKey(int n, bool shift, bool ctrl, bool alt) {
+  // Terminfo numbers the shifted keys on: F13-F24 are Shift-F1..F12, then
+  // Ctrl, Ctrl-Shift and Alt.
+  if (n > 12 && n <= 60) {
+    const int group = (n - 1) / 12;
+    n = (n - 1) % 12 + 1;
+    shift = shift || group == 1 || group == 3;
+    ctrl = ctrl || group == 2 || group == 3;
+    alt = alt || group == 4;
+  }
+  if (n < 1 || n > 12 || (ctrl && alt)) return std::nullopt;
+  const bool low = n <= 10;
+  std::uint8_t scan;
+  if (ctrl) {
+    scan = static_cast<std::uint8_t>(low ? 0x5D + n : 0x89 + n - 11);
+  } else if (alt) {
+    scan = static_cast<std::uint8_t>(low ? 0x67 + n : 0x8B + n - 11);
+  } else if (shift) {
+    scan = static_cast<std::uint8_t>(low ? 0x53 + n : 0x87 + n - 11);
+  } else {
+    scan = static_cast<std::uint8_t>(low ? 0x3A + n : 0x85 + n - 11);
+  }
+  return Extended(scan);
+}
+
+std::optional<Key> EditingKeyWith(TermKeySym sym, bool ctrl, bool alt) {
+  const auto key = EditingKeyOf(sym);
+  if (!key || alt) return std::nullopt;
+  return Extended(ctrl ? key->ctrl : key->plain);
+}
+
+std::optional<Key> Tilde(long n, bool shift, bool ctrl) {
+  const auto key = TildeKeyOf(n);
+  if (!key) return std::nullopt;
+  if (key->function) return FunctionKey(key->number, shift, ctrl, false);
+  return EditingKeyWith(key->sym, ctrl, false);
+}
+
+std::optional<Key> Keysym(TermKeySym sym, bool shift, bool ctrl, bool alt) {
+  if (auto key = EditingKeyWith(sym, ctrl, alt)) return key;
+  if (sym == TERMKEY_SYM_ESCAPE) return Char(0x1B);  // Esc Esc is one Esc
+  if (alt) return std::nullopt;
+  switch (sym) {
+    // The terminal's backspace (7Fh or 08h) is the PC's 08h; Ctrl-Backspace 7Fh.
+    case TERMKEY_SYM_BACKSPACE:
+    case TERMKEY_SYM_DEL: return Char(ctrl ? 0x7F : 0x08);
+    case TERMKEY_SYM_TAB: return shift ? Extended(0x0F) : ctrl ? Extended(0x94) : Char(0x09);
+    case TERMKEY_SYM_ENTER:
+    case TERMKEY_SYM_KPENTER: return Char(ctrl ? 0x0A : 0x0D);
+    case TERMKEY_SYM_SPACE: return Char(0x20);
+    case TERMKEY_SYM_KPPLUS: return Char('+');
+    case TERMKEY_SYM_KPMINUS: return Char('-');
+    case TERMKEY_SYM_KPMULT: return Char('*');
+    case TERMKEY_SYM_KPDIV: return Char('/');
+    case TERMKEY_SYM_KPCOMMA: return Char(',');
+    case TERMKEY_SYM_KPPERIOD: return Char('.');
+    case TERMKEY_SYM_KPEQUALS: return Char('=');
+    default: break;
+  }
+  if (sym >= TERMKEY_SYM_KP0 && sym <= TERMKEY_SYM_KP9) {
+    return Char(static_cast<std::uint8_t>('0' + (sym - TERMKEY_SYM_KP0)));
+  }
+  return std::nullopt;
+}
+
+std::optional<Key> Character(long codepoint, bool ctrl, bool alt) {
+  if (alt) return std::nullopt;
+  if (ctrl) {
+    // Ctrl-Space and Ctrl-@ give the null character, which the BIOS
+    // delivers as an extended key with scan code 3.
+    if (codepoint == ' ' || codepoint == '@' || codepoint == '2') return Extended(0x03);
+    // A terminal sends 0Ah for the keypad's Enter (and for Ctrl-J, which
+    // rarely anyone means); the programs know Enter as 0Dh.
+    if (codepoint == 'j' || codepoint == 'J') return Char(0x0D);
+    if ((codepoint >= 'a' && codepoint <= 'z') || (codepoint >= '[' && codepoint <= '_')) {
+      return Char(static_cast<std::uint8_t>(codepoint & 0x1F));
+    }
+    if (codepoint >= 'A' && codepoint <= 'Z') return Char(static_cast<std::uint8_t>(codepoint & 0x1F));
+    return std::nullopt;
+  }
+  if (codepoint <= 0) return std::nullopt;
+  const int ch = cp437::FromUnicode(static_cast<char32_t>(codepoint));
+  if (ch >= 0) return Char(static_cast<std::uint8_t>(ch));
+  for (const auto& [from, to] : kLookAlikes) {
+    if (from == codepoint) return Char(to);
+  }
+  return std::nullopt;  // no code page 437 form: dropped
+}
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(const char* term, int escDelayMs)
+    : termkey_(termkey_new_abstract(term != nullptr && *term != '\0' ? term : "xterm",
+                                    TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_NOTERMIOS)),
+      escDelayMs_(escDelayMs) {
+  if (termkey_ == nullptr) {
+    termkey_ = termkey_new_abstract("xterm", TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_NOTERMIOS);
+  }
+  termkey_set_waittime(termkey_, escDelayMs);
+}
+
+KeyDecoder::~KeyDecoder() {
+  if (termkey_ != nullptr) termkey_destroy(termkey_);
+}
+
+void KeyDecoder::Feed(std::string_view bytes, std::vector<Key>& keys) {
+  after_ = After::kNothing;
+  while (!bytes.empty()) {
+    const std::size_t taken = termkey_push_bytes(termkey_, bytes.data(), bytes.size());
+    bytes.remove_prefix(taken);
+    Take(keys, false);
+    if (taken == 0 && !bytes.empty()) {
+      // The buffer is full of an unfinished sequence: let it go as it stands.
+      Take(keys, true);
+    }
+  }
+}
+
+void KeyDecoder::Flush(std::vector<Key>& keys) {
+  after_ = After::kNothing;
+  Take(keys, true);
+}
+
+void KeyDecoder::Take(std::vector<Key>& keys, bool force) {
+  waiting_ = false;
+  for (;;) {
+    TermKeyKey key;
+    const TermKeyResult result = force ? termkey_getkey_force(termkey_, &key) : termkey_getkey(termkey_, &key);
+    if (result == TERMKEY_RES_KEY) {
+      Map(key, keys);
+      continue;
+    }
+    waiting_ = result == TERMKEY_RES_AGAIN;
+    return;
+  }
+}
+
+void KeyDecoder::Map(const TermKeyKey& key, std::vector<Key>& keys) {
+  const bool shift = (key.modifiers & TERMKEY_KEYMOD_SHIFT) != 0;
+  const bool alt = (key.modifiers & TERMKEY_KEYMOD_ALT) != 0;
+  const bool ctrl = (key.modifiers & TERMKEY_KEYMOD_CTRL) != 0;
+  const After after = after_;
+  after_ = After::kNothing;
+  std::optional<Key> result;
+
+  switch (key.type) {
+    case TERMKEY_TYPE_UNICODE: {
+      const long c = key.code.codepoint;
+      if (key.modifiers == 0) {
+        // The second half of a form libtermkey did not know.
+        if (after == After::kLinuxFunction && c >= 'A' && c <= 'E') {
+          result = FunctionKey(static_cast<int>(c - 'A' + 1), false, false, false);
+          break;
+        }
+        if (after == After::kSs3 && c >= 'a' && c <= 'd') {  // rxvt's Ctrl-arrows
+          static constexpr std::uint8_t kCtrlArrows[4] = {0x8D, 0x91, 0x74, 0x73};
+          result = Extended(kCtrlArrows[c - 'a']);
+          break;
+        }
+        if (after == After::kRxvtShift) {
+          if (c >= '0' && c <= '9' && rxvtNumber_ < 1000) {
+            rxvtNumber_ = rxvtNumber_ * 10 + static_cast<unsigned>(c - '0');
+            after_ = After::kRxvtShift;
+            return;
+          }
+          if (c == '$') result = Tilde(rxvtNumber_, true, false);
+          break;  // anything else ends an unknown sequence: swallowed
+        }
+      }
+      if (alt && !ctrl && !shift && c == 'O') {
+        after_ = After::kSs3;
+        return;
+      }
+      if (alt && !ctrl && c == '[') {
+        after_ = After::kRxvtShift;
+        rxvtNumber_ = 0;
+        return;
+      }
+      result = Character(c, ctrl, alt);
+      break;
+    }
+    case TERMKEY_TYPE_KEYSYM:
+      result = Keysym(key.code.sym, shift, ctrl, alt);
+      break;
+    case TERMKEY_TYPE_FUNCTION:
+      result = FunctionKey(key.code.number, shift, ctrl, alt);
+      break;
+    case TERMKEY_TYPE_UNKNOWN_CSI: {
+      long args[16];
+      std::size_t nargs = 16;
+      unsigned long command = 0;
+      if (termkey_interpret_csi(termkey_, &key, args, &nargs, &command) != TERMKEY_RES_KEY) break;
+      if (command == '[' && nargs == 0) {
+        after_ = After::kLinuxFunction;  // the Linux console's F1-F5: CSI [ A..E
+        return;
+      }
+      // rxvt puts the modifier in the final: ^ Ctrl, @ Ctrl-Shift.
+      if ((command == '^' || command == '@') && nargs == 1) {
+        result = Tilde(args[0], command == '@', true);
+        break;
+      }
+      // rxvt's Shift-arrows, CSI a..d, as the plain arrows.
+      if (command >= 'a' && command <= 'd' && nargs == 0) {
+        static constexpr std::uint8_t kArrows[4] = {0x48, 0x50, 0x4D, 0x4B};
+        result = Extended(kArrows[command - 'a']);
+      }
+      break;
+    }
+    default:  // mouse, position and mode reports, unknown sequences
+      break;
+  }
+  if (result) keys.push_back(*result);
+}
+
+}  // namespace pc::terminal

@@ -1,0 +1,288 @@
+#include "pc/terminal/terminal.h"
+
+#include <poll.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "pc/bios.h"
+#include "pc/clock.h"
+#include "pc/keyboard.h"
+#include "pc/memory.h"
+#include "pc/ports.h"
+#include "pc/settings.h"
+#include "pc/terminal/keys.h"
+#include "pc/terminal/screen.h"
+#include "pc/terminal/tty.h"
+
+namespace pc::terminal {
+namespace {
+
+constexpr std::uint64_t kNever = ~std::uint64_t{0};
+
+std::uint64_t MonotonicMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
+}
+
+// The BIOS cursor: place from function 03h, shape from its start and end lines.
+Cursor BiosCursor() {
+  Registers regs;
+  regs.ax = 0x0300;
+  Int10(regs);
+  Cursor cursor;
+  cursor.row = regs.dx >> 8;
+  cursor.column = regs.dx & 0xFF;
+  const CursorShapeLines shape = CursorShape();
+  const int start = shape.start & 0x1F, end = shape.end & 0x1F;
+  // Bit 5 of the start line hides it, and so does a start below the end.
+  cursor.visible = !shape.hidden() && start <= end && cursor.row < kRows && cursor.column < kColumns;
+  // Lines 6-7 (the bottom of the cell) are the underline; anything taller,
+  // the half block of lines 3-7 among them, shows as a block.
+  cursor.block = start < 6;
+  return cursor;
+}
+
+class TerminalBackend final : public Backend {
+ public:
+  TerminalBackend(ColourMode mode, int escDelayMs, std::string term)
+      : term_(std::move(term)), encoder_(mode), decoder_(term_.c_str(), escDelayMs), start_(MonotonicMicros()) {}
+
+  ~TerminalBackend() override { Stop(); }
+
+  void Start() override {
+    if (started_) return;
+    started_ = true;
+    start_ = MonotonicMicros();
+    tty::InstallSignalHandlers();
+    tty::Enter(term_.rfind("linux", 0) == 0);
+    TakeSize();
+    encoder_.Invalidate();
+    changed_ = true;
+  }
+
+  void Stop() override {
+    if (!started_) return;
+    started_ = false;
+    tty::Leave();
+    tty::RemoveSignalHandlers();
+  }
+
+  std::uint64_t Now() override { return MonotonicMicros() - start_; }
+
+  void WaitUntil(std::uint64_t t, bool wakeOnKey) override {
+    changed_ = true;  // the program has run since the last look
+    for (;;) {
+      TakeEvents();
+      const std::uint64_t now = Now();
+      if (changed_ && now >= lastRefresh_ + clock::kFrameMicros) Refresh(now);
+      if (wakeOnKey && keyboard::Count() > 0) return;
+      if (now >= t) return;
+      std::uint64_t until = t;
+      if (changed_) until = std::min(until, lastRefresh_ + clock::kFrameMicros);
+      if (decoder_.Waiting()) until = std::min(until, escDeadline_);
+      Sleep(until);
+    }
+  }
+
+  void Poll() override {
+    changed_ = true;
+    TakeEvents();
+    const std::uint64_t now = Now();
+    if (now >= lastRefresh_ + clock::kFrameMicros) Refresh(now);
+  }
+
+  void Finish(int exitCode) override {
+    (void)exitCode;
+    if (started_ && fits_) Refresh(Now());
+  }
+
+ private:
+  // Sleeps in poll() on the terminal and the signal pipe until `until` (in
+  // Now() time) or until input or a signal arrives.
+  void Sleep(std::uint64_t until) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {tty::WakeFd(), POLLIN, 0}};
+    const int count = fds[1].fd >= 0 ? 2 : 1;
+    timespec timeout{};
+    const std::uint64_t now = Now();
+    const std::uint64_t wait = until > now ? until - now : 0;
+    timespec* limit = nullptr;
+    if (until != kNever) {
+      timeout.tv_sec = static_cast<time_t>(wait / 1000000u);
+      timeout.tv_nsec = static_cast<long>(wait % 1000000u) * 1000;
+      limit = &timeout;
+    }
+    // While the terminal is not ours (stopped and continued in the
+    // background), its input is not read.
+    if (!tty::Active()) fds[0].fd = -1;
+    const int ready = ppoll(fds, static_cast<nfds_t>(count), limit, nullptr);
+    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      raise(SIGHUP);  // the terminal has gone: end as a hangup does
+    }
+  }
+
+  void TakeEvents() {
+    const tty::Events events = tty::TakeEvents();
+    if (events.resumed) {
+      // Back from a stop: take the terminal again once it is ours.
+      if (!tty::Active()) tty::Enter(term_.rfind("linux", 0) == 0);
+      TakeSize();
+      encoder_.Invalidate();
+      changed_ = true;
+    }
+    if (events.resized) {
+      TakeSize();
+      encoder_.Invalidate();
+      changed_ = true;
+    }
+    if (tty::Active()) TakeInput();
+    while (!fits_ && started_) HoldUntilItFits();
+  }
+
+  void TakeInput() {
+    char buf[4096];
+    for (;;) {
+      const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+      if (n <= 0) break;
+      keys_.clear();
+      decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), keys_);
+      Type();
+      if (decoder_.Waiting()) escDeadline_ = Now() + static_cast<std::uint64_t>(decoder_.escDelayMs()) * 1000u;
+      if (static_cast<std::size_t>(n) < sizeof buf) break;
+    }
+    if (decoder_.Waiting() && Now() >= escDeadline_) {
+      keys_.clear();
+      decoder_.Flush(keys_);
+      Type();
+    }
+  }
+
+  void Type() {
+    for (const keyboard::Key& key : keys_) keyboard::Push(key);
+  }
+
+  void TakeSize() {
+    int columns = kColumns, rows = kRows;
+    if (tty::Size(columns, rows)) {
+      columns_ = columns;
+      rows_ = rows;
+    }
+    fits_ = columns_ >= kColumns && rows_ >= kRows;
+  }
+
+  // The terminal is too small for the screen: a notice, and the program waits
+  // (its keys dropped, as it cannot be seen) until the terminal is resized.
+  void HoldUntilItFits() {
+    std::string notice = "Please make the terminal at least 80 x 25; it is " + std::to_string(columns_) + " x " +
+                         std::to_string(rows_) + " now.";
+    if (static_cast<int>(notice.size()) > columns_) {
+      notice = "80x25 please, now " + std::to_string(columns_) + "x" + std::to_string(rows_);
+    }
+    if (static_cast<int>(notice.size()) > columns_) notice.resize(static_cast<std::size_t>(columns_));
+    std::string out = "\x1b[0m\x1b[?25l\x1b[2J\x1b[";
+    out += std::to_string(rows_ / 2 + 1) + ";" + std::to_string((columns_ - static_cast<int>(notice.size())) / 2 + 1);
+    out += "H" + notice;
+    if (tty::Active()) tty::Write(out);
+    encoder_.Invalidate();
+    for (;;) {
+      Sleep(kNever);
+      const tty::Events events = tty::TakeEvents();
+      if (events.resumed && !tty::Active()) tty::Enter(term_.rfind("linux", 0) == 0);
+      if (tty::Active()) {
+        char buf[256];
+        while (::read(STDIN_FILENO, buf, sizeof buf) > 0) {
+        }
+      }
+      if (events.resized || events.resumed) break;
+    }
+    TakeSize();
+    changed_ = true;
+  }
+
+  void Compose() {
+    const std::uint8_t mode = VideoMode();
+    if (mode == 7) {
+      ComposeMonoText(screen_, MonoTextPage(), Dac(), BlinkEnabled(), encoder_.mode());
+    } else if (mode <= 3) {
+      ComposeColourText(screen_, ColourTextPage(), Dac(), BlinkEnabled(), encoder_.mode());
+    } else {
+      ComposeNotice(screen_, "The screen is in a graphics mode, which a terminal cannot show.", encoder_.mode());
+      return;
+    }
+    screen_.cursor = BiosCursor();
+  }
+
+  void Refresh(std::uint64_t now) {
+    lastRefresh_ = now;
+    changed_ = false;
+    if (!tty::Active() || !fits_) return;
+    Compose();
+    out_.clear();
+    encoder_.Encode(screen_, out_);
+    if (!out_.empty()) tty::Write(out_);
+  }
+
+  std::string term_;
+  Encoder encoder_;
+  KeyDecoder decoder_;
+  Screen screen_;
+  std::string out_;
+  std::vector<keyboard::Key> keys_;
+  std::uint64_t start_;
+  std::uint64_t lastRefresh_ = 0;
+  std::uint64_t escDeadline_ = 0;
+  bool started_ = false;
+  bool changed_ = true;
+  bool fits_ = true;
+  int columns_ = kColumns, rows_ = kRows;
+};
+
+ColourMode ColourModeSetting() {
+  const std::string value = settings::Get("PC_COLOR");
+  if (value == "truecolor") return ColourMode::kTrueColour;
+  if (value == "256") return ColourMode::kPalette256;
+  if (value == "16") return ColourMode::kBasic16;
+  if (!value.empty()) settings::Bad("PC_COLOR", value, "truecolor, 256 or 16");
+  // 24-bit where the terminal announces it; tmux converts it for terminals
+  // that lack it.
+  const std::string colourTerm = settings::Get("COLORTERM");
+  if (colourTerm == "truecolor" || colourTerm == "24bit" || !settings::Get("TMUX").empty()) {
+    return ColourMode::kTrueColour;
+  }
+  const std::string term = settings::Get("TERM");
+  if (term.find("256col") != std::string::npos || term.find("direct") != std::string::npos) {
+    return ColourMode::kPalette256;
+  }
+  return ColourMode::kBasic16;
+}
+
+int EscDelaySetting() {
+  const std::string value = settings::Get("PC_ESCDELAY");
+  if (value.empty()) return kDefaultEscDelayMs;
+  int ms = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9' || ms > 10000) settings::Bad("PC_ESCDELAY", value, "milliseconds from 0 to 10000");
+    ms = ms * 10 + (c - '0');
+  }
+  if (ms > 10000) settings::Bad("PC_ESCDELAY", value, "milliseconds from 0 to 10000");
+  return ms;
+}
+
+}  // namespace
+
+bool Available() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+std::unique_ptr<Backend> Make() {
+  const ColourMode mode = ColourModeSetting();
+  const int escDelay = EscDelaySetting();
+  return std::make_unique<TerminalBackend>(mode, escDelay, settings::Get("TERM"));
+}
+
+}  // namespace pc::terminal

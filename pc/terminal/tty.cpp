@@ -1,0 +1,211 @@
+#include "pc/terminal/tty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace pc::terminal::tty {
+namespace {
+
+constexpr int kIn = STDIN_FILENO;
+constexpr int kOut = STDOUT_FILENO;
+
+// Colours reset, the user's cursor shape, autowrap on, normal cursor and
+// keypad keys, cursor shown, the normal screen back.
+constexpr char kLeave[] = "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?1l\x1b>\x1b[?25h\x1b[?1049l";
+constexpr char kClear[] = "\x1b[H\x1b[2J";
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
+
+termios g_saved;
+bool g_saved_valid = false;
+volatile sig_atomic_t g_active = 0;
+volatile sig_atomic_t g_clearOnLeave = 0;
+volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_resumed = 0;
+int g_pipe[2] = {-1, -1};
+bool g_handlers = false;
+bool g_atexit = false;
+
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kEventSignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
+
+void WriteRaw(const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(kOut, bytes, size);
+    if (n > 0) {
+      bytes += n;
+      size -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd out{kOut, POLLOUT, 0};
+      if (::poll(&out, 1, 1000) <= 0) return;
+      continue;
+    } else {
+      return;  // the terminal is gone (EIO, EPIPE)
+    }
+  }
+}
+
+void Wake() {
+  const int saved = errno;
+  const char byte = 1;
+  if (g_pipe[1] >= 0) (void)!::write(g_pipe[1], &byte, 1);
+  errno = saved;
+}
+
+void Unblock(int sig) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void OnFatal(int sig) {
+  Leave();
+  signal(sig, SIG_DFL);
+  Unblock(sig);
+  raise(sig);
+}
+
+void OnCrash(int sig) {
+  // Installed with SA_RESETHAND: the default action is back already.
+  Leave();
+  Unblock(sig);
+  raise(sig);
+}
+
+void OnEvent(int sig);
+
+void Install(int sig, void (*handler)(int), int flags) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(sig, &action, nullptr);
+}
+
+void OnEvent(int sig) {
+  const int saved = errno;
+  if (sig == SIGWINCH) {
+    g_resized = 1;
+  } else if (sig == SIGCONT) {
+    g_resumed = 1;
+  } else if (sig == SIGTSTP) {
+    // Stop with the terminal put back; the program's loop takes the terminal
+    // again once it runs in the foreground (SIGCONT wakes it).
+    Leave();
+    signal(SIGTSTP, SIG_DFL);
+    Unblock(SIGTSTP);
+    raise(SIGTSTP);
+    Install(SIGTSTP, OnEvent, SA_RESTART);
+    g_resumed = 1;
+  }
+  Wake();
+  errno = saved;
+}
+
+void OnExit() { Leave(); }
+
+}  // namespace
+
+bool Enter(bool clearOnLeave) {
+  if (g_active) return true;
+  if (!isatty(kIn) || !isatty(kOut) || !InForeground()) return false;
+  if (!g_saved_valid) {
+    if (tcgetattr(kIn, &g_saved) != 0) return false;
+    g_saved_valid = true;
+  }
+  termios raw = g_saved;
+  cfmakeraw(&raw);
+  raw.c_cc[VMIN] = 0;  // reads never block: the program's loop polls
+  raw.c_cc[VTIME] = 0;
+  if (!g_atexit) {
+    std::atexit(OnExit);
+    g_atexit = true;
+  }
+  g_clearOnLeave = clearOnLeave ? 1 : 0;
+  if (tcsetattr(kIn, TCSADRAIN, &raw) != 0) return false;
+  g_active = 1;
+  WriteRaw(kEnter, sizeof kEnter - 1);
+  return true;
+}
+
+void Leave() {
+  if (!g_active) return;
+  g_active = 0;
+  WriteRaw(kLeave, sizeof kLeave - 1);
+  if (g_clearOnLeave) WriteRaw(kClear, sizeof kClear - 1);
+  if (g_saved_valid) tcsetattr(kIn, TCSADRAIN, &g_saved);
+}
+
+bool Active() { return g_active != 0; }
+
+void InstallSignalHandlers() {
+  if (g_handlers) return;
+  g_handlers = true;
+  if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0) g_pipe[0] = g_pipe[1] = -1;
+  // A stack of its own, so that the crash handler also runs on a stack overflow.
+  static char altStack[64 * 1024];
+  stack_t stack{};
+  stack.ss_sp = altStack;
+  stack.ss_size = sizeof altStack;
+  sigaltstack(&stack, nullptr);
+  for (int sig : kFatalSignals) Install(sig, OnFatal, 0);
+  for (int sig : kCrashSignals) Install(sig, OnCrash, SA_RESETHAND | SA_ONSTACK);
+  for (int sig : kEventSignals) Install(sig, OnEvent, SA_RESTART);
+  // Writes to a terminal that has gone fail with EPIPE instead of killing.
+  signal(SIGPIPE, SIG_IGN);
+}
+
+void RemoveSignalHandlers() {
+  if (!g_handlers) return;
+  g_handlers = false;
+  for (int sig : kFatalSignals) signal(sig, SIG_DFL);
+  for (int sig : kCrashSignals) signal(sig, SIG_DFL);
+  for (int sig : kEventSignals) signal(sig, SIG_DFL);
+  signal(SIGPIPE, SIG_DFL);
+}
+
+int WakeFd() { return g_pipe[0]; }
+
+Events TakeEvents() {
+  char buf[64];
+  if (g_pipe[0] >= 0) {
+    while (::read(g_pipe[0], buf, sizeof buf) > 0) {
+    }
+  }
+  Events events;
+  if (g_resized) {
+    g_resized = 0;
+    events.resized = true;
+  }
+  if (g_resumed) {
+    g_resumed = 0;
+    events.resumed = true;
+  }
+  return events;
+}
+
+bool InForeground() { return tcgetpgrp(kIn) == getpgrp(); }
+
+bool Size(int& columns, int& rows) {
+  winsize size{};
+  if (ioctl(kOut, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
+  columns = size.ws_col;
+  rows = size.ws_row;
+  return true;
+}
+
+void Write(std::string_view bytes) { WriteRaw(bytes.data(), bytes.size()); }
+
+}  // namespace pc::terminal::tty
