@@ -96,10 +96,13 @@ int main(int argc, char** argv) {
   }
   if (w == 0) {
     std::fprintf(stderr, "xdrive: no window \"%s\"\n", title.c_str());
+    XCloseDisplay(d);
     return 1;
   }
-  if (command == "wait") return 0;
-  if (command == "key" && argc > 3) {
+  int status = 0;
+  if (command == "wait") {
+    // found: nothing more to do
+  } else if (command == "key" && argc > 3) {
     SendKey(d, w, argv[3]);
   } else if (command == "close") {
     XEvent e{};
@@ -115,7 +118,10 @@ int main(int argc, char** argv) {
     XWindowAttributes a;
     XGetWindowAttributes(d, w, &a);
     XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-    if (image == nullptr) return 1;
+    if (image == nullptr) {
+      XCloseDisplay(d);
+      return 1;
+    }
     pc::image::Picture picture;
     picture.width = a.width;
     picture.height = a.height;
@@ -128,11 +134,11 @@ int main(int argc, char** argv) {
       }
     }
     XDestroyImage(image);
-    if (!pc::image::WritePng(argv[3], picture)) return 1;
+    if (!pc::image::WritePng(argv[3], picture)) status = 1;
   } else {
     std::fprintf(stderr, "xdrive: unknown command %s\n", command.c_str());
-    return 2;
+    status = 2;
   }
   XCloseDisplay(d);
-  return 0;
+  return status;
 }
