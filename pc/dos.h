@@ -27,6 +27,7 @@ int ErrorFromErrno(int err);
 struct TextFile {
   int handle = -1;
   std::string name;
+  std::string pending;  // bytes written since the last line end
 };
 
 // Creates the file in the current directory (an existing one is emptied).

@@ -1,0 +1,83 @@
+#include "pc/audio.h"
+
+#include <array>
+#include <utility>
+
+#include "pc/clock.h"
+#include "pc/detail.h"
+#include "pc/machine.h"
+
+namespace pc::audio {
+namespace {
+
+struct Stream {
+  bool open = false;
+  bool device = false;  // a device's thread pulls; otherwise the machine does
+  int rate = kDefaultRate;
+  Source source;
+  std::uint64_t startTime = 0;
+  std::uint64_t framesPulled = 0;
+};
+Stream g_stream;
+detail::AudioRecorder g_recorder;
+
+}  // namespace
+
+void Open(int rate, Source source) {
+  Close();
+  g_stream.rate = rate;
+  g_stream.source = std::move(source);
+  g_stream.device = CurrentBackend().OpenAudio(rate, g_stream.source);
+  g_stream.startTime = clock::Now();
+  g_stream.framesPulled = 0;
+  g_stream.open = true;
+}
+
+void Close() {
+  if (!g_stream.open) return;
+  if (g_stream.device) {
+    CurrentBackend().CloseAudio();
+  } else {
+    detail::AudioCatchUp(clock::Now());
+  }
+  g_stream = Stream{};
+}
+
+bool IsOpen() { return g_stream.open; }
+int Rate() { return g_stream.rate; }
+
+void Locked(const std::function<void()>& f) {
+  if (g_stream.open && g_stream.device) {
+    CurrentBackend().LockAudio(true);
+    f();
+    CurrentBackend().LockAudio(false);
+  } else {
+    f();
+  }
+}
+
+}  // namespace pc::audio
+
+namespace pc::detail {
+
+void AudioCatchUp(std::uint64_t now) {
+  auto& s = audio::g_stream;
+  if (!s.open || s.device || now < s.startTime) return;
+  const std::uint64_t due = (now - s.startTime) * static_cast<std::uint64_t>(s.rate) / 1000000;
+  static std::array<std::int16_t, 2 * 4096> block;
+  while (s.framesPulled < due) {
+    const std::size_t frames = static_cast<std::size_t>(std::min<std::uint64_t>(due - s.framesPulled, 4096));
+    s.source(block.data(), frames);
+    if (audio::g_recorder) audio::g_recorder(block.data(), frames, s.rate);
+    s.framesPulled += frames;
+  }
+}
+
+void SetAudioRecorder(AudioRecorder recorder) { audio::g_recorder = std::move(recorder); }
+
+void ResetAudio() {
+  audio::g_stream = audio::Stream{};
+  audio::g_recorder = nullptr;
+}
+
+}  // namespace pc::detail

@@ -1,0 +1,146 @@
+#include "pc/console.h"
+
+#include <cstring>
+#include <limits>
+
+#include "pc/bios.h"
+#include "pc/clock.h"
+#include "pc/detail.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+
+namespace pc::console {
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+
+std::uint8_t g_attr = 0x07;
+bool g_scanPending = false;
+std::uint8_t g_pendingScan = 0;
+
+std::uint8_t* Page() { return VideoMode() == 7 ? Segment(kMonoTextSegment) : Segment(kColourTextSegment); }
+
+void ScrollUp() {
+  std::uint8_t* page = Page();
+  std::memmove(page, page + kColumns * 2, (kRows - 1) * kColumns * 2);
+  std::uint8_t* last = page + (kRows - 1) * kColumns * 2;
+  for (int c = 0; c < kColumns; ++c) {
+    last[c * 2] = ' ';
+    last[c * 2 + 1] = g_attr;
+  }
+}
+
+void LineFeed(detail::CursorPos& pos) {
+  if (pos.row + 1 >= kRows) {
+    ScrollUp();
+  } else {
+    ++pos.row;
+  }
+}
+
+void Put(detail::CursorPos& pos, std::uint8_t ch) {
+  switch (ch) {
+    case '\r':
+      pos.column = 0;
+      return;
+    case '\n':
+      LineFeed(pos);
+      return;
+    case '\b':
+      if (pos.column > 0) --pos.column;
+      return;
+    case 0x07:
+      return;  // the bell sounds nothing here
+    default:
+      break;
+  }
+  std::uint8_t* cell = Page() + (pos.row * kColumns + pos.column) * 2;
+  cell[0] = ch;
+  cell[1] = g_attr;
+  if (++pos.column >= kColumns) {
+    pos.column = 0;
+    LineFeed(pos);
+  }
+}
+
+}  // namespace
+
+int WhereX() { return detail::Cursor().column + 1; }
+int WhereY() { return detail::Cursor().row + 1; }
+
+void GotoXY(int column, int row) {
+  if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
+  detail::SetCursor({static_cast<std::uint8_t>(column - 1), static_cast<std::uint8_t>(row - 1)});
+}
+
+void TextColor(int colour) { g_attr = static_cast<std::uint8_t>((g_attr & 0x70) | (colour & 0x8F)); }
+void TextBackground(int colour) { g_attr = static_cast<std::uint8_t>((g_attr & 0x8F) | ((colour << 4) & 0x70)); }
+std::uint8_t TextAttr() { return g_attr; }
+void SetTextAttr(std::uint8_t attr) { g_attr = attr; }
+
+void ClrScr() {
+  std::uint8_t* page = Page();
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    page[i * 2] = ' ';
+    page[i * 2 + 1] = g_attr;
+  }
+  detail::SetCursor({0, 0});
+}
+
+void Write(std::string_view text) {
+  detail::CursorPos pos = detail::Cursor();
+  for (char ch : text) Put(pos, static_cast<std::uint8_t>(ch));
+  detail::SetCursor(pos);
+}
+
+void WriteChar(std::uint8_t ch) {
+  detail::CursorPos pos = detail::Cursor();
+  Put(pos, ch);
+  detail::SetCursor(pos);
+}
+
+void WriteLn() { Write("\r\n"); }
+
+bool KeyPressed() {
+  if (g_scanPending) return true;
+  CurrentBackend().Poll();
+  return keyboard::Count() > 0;
+}
+
+std::uint8_t ReadKey() {
+  if (g_scanPending) {
+    g_scanPending = false;
+    return g_pendingScan;
+  }
+  while (keyboard::Count() == 0) clock::WaitUntil(std::numeric_limits<std::uint64_t>::max(), true);
+  const keyboard::Key key = keyboard::Pop();
+  if (key.ascii == 0) {
+    g_scanPending = true;
+    g_pendingScan = key.scan;
+  }
+  return key.ascii;
+}
+
+void Delay(unsigned ms) { clock::WaitUntil(clock::Now() + static_cast<std::uint64_t>(ms) * 1000); }
+
+}  // namespace pc::console
+
+namespace pc::detail {
+
+bool ScanPending() { return console::g_scanPending; }
+
+void StartConsole() {
+  const CursorPos pos = Cursor();
+  const std::uint8_t* page = VideoMode() == 7 ? Segment(kMonoTextSegment) : Segment(kColourTextSegment);
+  console::g_attr = page[(pos.row * 80 + pos.column) * 2 + 1] & 0x7F;
+}
+
+void ResetConsole() {
+  console::g_attr = 0x07;
+  console::g_scanPending = false;
+  console::g_pendingScan = 0;
+}
+
+}  // namespace pc::detail

@@ -1,0 +1,243 @@
+#include "pc/headless/headless.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "pc/bios.h"
+#include "pc/cp437.h"
+#include "pc/detail.h"
+#include "pc/display.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/ports.h"
+#if PC_HAVE_IMAGE
+#include "pc/image/image.h"
+#endif
+
+namespace pc::headless {
+namespace {
+
+void WriteFile(const std::string& path, const void* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (!out) throw ProgramEnd{2, "headless: cannot write snapshot " + path};
+}
+
+// A WAV file of 16-bit stereo samples, its sizes filled in when it closes.
+class WavWriter {
+ public:
+  explicit WavWriter(std::string path) : path_(std::move(path)) {}
+  ~WavWriter() { Close(); }
+
+  void Add(const std::int16_t* samples, std::size_t frames, int rate) {
+    if (!out_.is_open()) {
+      out_.open(path_, std::ios::binary);
+      if (!out_) throw ProgramEnd{2, "headless: cannot write " + path_};
+      rate_ = rate;
+      WriteHeader(0);
+    }
+    out_.write(reinterpret_cast<const char*>(samples), static_cast<std::streamsize>(frames * 4));
+    frames_ += frames;
+  }
+
+  void Close() {
+    if (!out_.is_open()) return;
+    out_.seekp(0);
+    WriteHeader(static_cast<std::uint32_t>(frames_ * 4));
+    out_.close();
+  }
+
+ private:
+  void Put32(std::uint32_t v) {
+    const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+    out_.write(b, 4);
+  }
+  void Put16(std::uint16_t v) {
+    const char b[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
+    out_.write(b, 2);
+  }
+  void WriteHeader(std::uint32_t dataBytes) {
+    out_.write("RIFF", 4);
+    Put32(36 + dataBytes);
+    out_.write("WAVEfmt ", 8);
+    Put32(16);
+    Put16(1);  // PCM
+    Put16(2);  // stereo
+    Put32(static_cast<std::uint32_t>(rate_));
+    Put32(static_cast<std::uint32_t>(rate_) * 4);
+    Put16(4);
+    Put16(16);
+    out_.write("data", 4);
+    Put32(dataBytes);
+  }
+
+  std::string path_;
+  std::ofstream out_;
+  int rate_ = 0;
+  std::uint64_t frames_ = 0;
+};
+
+class HeadlessBackend final : public Backend {
+ public:
+  explicit HeadlessBackend(const Options& options) : options_(options), items_(ParseScript(options.keys)) {
+    if (!options_.wavPath.empty()) wav_ = std::make_unique<WavWriter>(options_.wavPath);
+  }
+
+  void Start() override {
+    if (wav_) {
+      detail::SetAudioRecorder(
+          [this](const std::int16_t* samples, std::size_t frames, int rate) { wav_->Add(samples, frames, rate); });
+    }
+  }
+  void Stop() override {
+    if (wav_) wav_->Close();
+  }
+
+  std::uint64_t Now() override { return now_; }
+
+  void Poll() override {
+    Deliver(true);
+    if (keyboard::Count() == 0 && !detail::ScanPending() && !MoreKeys()) RanOut();
+  }
+
+  void WaitUntil(std::uint64_t t, bool wakeOnKey) override {
+    if (!wakeOnKey) {
+      now_ = std::max(now_, t);
+      Deliver(false);
+      return;
+    }
+    Deliver(true);
+    if (keyboard::Count() > 0) return;
+    const auto next = NextKeyTime();
+    if (!next) {
+      if (t == std::numeric_limits<std::uint64_t>::max()) RanOut();
+      now_ = std::max(now_, t);
+      return;
+    }
+    now_ = std::max(now_, std::min(*next, t));
+    Deliver(true);
+  }
+
+  void Retrace(std::uint64_t frame) override {
+    if (options_.snapshotDir.empty()) return;
+    if (std::find(options_.snapFrames.begin(), options_.snapFrames.end(), frame) == options_.snapFrames.end()) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06llu", static_cast<unsigned long long>(frame));
+    WriteSnapshot(options_.snapshotDir, name);
+  }
+
+  void Finish(int exitCode) override {
+    (void)exitCode;
+    if (!options_.snapshotDir.empty()) WriteSnapshot(options_.snapshotDir, "final");
+    if (wav_) wav_->Close();
+  }
+
+ private:
+  // Types the keys whose time has come; with `asking`, the program is asking
+  // for a key, so snapshots due at this point are written.
+  void Deliver(bool asking) {
+    while (next_ < items_.size()) {
+      const ScriptItem& item = items_[next_];
+      if (item.kind == ScriptItem::Kind::kSnapshot) {
+        if (!asking || keyboard::Count() > 0 || detail::ScanPending()) return;
+        if (!options_.snapshotDir.empty()) WriteSnapshot(options_.snapshotDir, item.name);
+        ++next_;
+        continue;
+      }
+      if (item.time > now_) return;
+      keyboard::Push(item.key);
+      ++next_;
+    }
+  }
+
+  bool MoreKeys() const {
+    return std::any_of(items_.begin() + static_cast<std::ptrdiff_t>(next_), items_.end(),
+                       [](const ScriptItem& item) { return item.kind == ScriptItem::Kind::kKey; });
+  }
+
+  std::optional<std::uint64_t> NextKeyTime() const {
+    for (std::size_t i = next_; i < items_.size(); ++i)
+      if (items_[i].kind == ScriptItem::Kind::kKey) return std::max(items_[i].time, now_);
+    return std::nullopt;
+  }
+
+  [[noreturn]] void RanOut() const {
+    char when[64];
+    std::snprintf(when, sizeof when, "%.3f s", static_cast<double>(now_) / 1e6);
+    throw ProgramEnd{3, std::string("headless: the key script has run out while the program waits for a key "
+                                    "(virtual time ") +
+                            when + ")"};
+  }
+
+  Options options_;
+  std::vector<ScriptItem> items_;
+  std::size_t next_ = 0;
+  std::uint64_t now_ = 0;
+  std::unique_ptr<WavWriter> wav_;
+};
+
+std::string AnsiLine(const std::uint8_t* row) {
+  std::string out;
+  int lastAttr = -1;
+  for (int c = 0; c < 80; ++c) {
+    const std::uint8_t ch = row[c * 2];
+    const std::uint8_t attr = row[c * 2 + 1];
+    if (attr != lastAttr) {
+      const display::Rgb fg = display::TextColour(attr & 15);
+      const display::Rgb bg = display::TextColour((attr >> 4) & (BlinkEnabled() ? 7 : 15));
+      char sgr[64];
+      std::snprintf(sgr, sizeof sgr, "\x1b[0;%s38;2;%d;%d;%d;48;2;%d;%d;%dm",
+                    (attr & 0x80) && BlinkEnabled() ? "5;" : "", fg.r, fg.g, fg.b, bg.r, bg.g, bg.b);
+      out += sgr;
+      lastAttr = attr;
+    }
+    cp437::AppendUtf8(out, cp437::ToUnicode(ch));
+  }
+  return out + "\x1b[0m\n";
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> Make(const Options& options) { return std::make_unique<HeadlessBackend>(options); }
+
+void WriteSnapshot(const std::string& dir, const std::string& name) {
+  const std::string base = dir + "/" + name;
+  const std::uint8_t mode = VideoMode();
+  if (mode == 0x13) {
+    WriteFile(base + ".frame", GraphicsFrame(), kFrameBytes);
+  } else {
+    const std::uint8_t* page = mode == 7 ? MonoTextPage() : ColourTextPage();
+    WriteFile(base + ".bin", page, kTextPageBytes);
+    std::string text, ansi;
+    for (int r = 0; r < 25; ++r) {
+      std::string line;
+      for (int c = 0; c < 80; ++c) line += static_cast<char>(page[(r * 80 + c) * 2]);
+      std::string utf8 = cp437::ToUtf8(line);
+      while (!utf8.empty() && utf8.back() == ' ') utf8.pop_back();
+      text += utf8 + "\n";
+      ansi += AnsiLine(page + r * 160);
+    }
+    WriteFile(base + ".txt", text.data(), text.size());
+    WriteFile(base + ".ans", ansi.data(), ansi.size());
+  }
+  WriteFile(base + ".dac", Dac(), 768);
+#if PC_HAVE_IMAGE
+  if (!image::WritePng(base + ".png", image::RenderScreen()))
+    throw ProgramEnd{2, "headless: cannot write snapshot " + base + ".png"};
+#endif
+}
+
+void Start(std::string_view keys) {
+  Options options;
+  options.keys = std::string(keys);
+  Reset(Make(options));
+  CurrentBackend().Start();
+}
+
+}  // namespace pc::headless

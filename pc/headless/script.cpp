@@ -1,0 +1,140 @@
+// The key script of the headless backend (syntax in headless.h).
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "pc/cp437.h"
+#include "pc/headless/headless.h"
+
+namespace pc::headless {
+namespace {
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+const std::map<std::string, keyboard::Key>& NamedKeys() {
+  static const std::map<std::string, keyboard::Key> keys = [] {
+    std::map<std::string, keyboard::Key> k = {
+        {"enter", {0x0D, 0}},        {"esc", {0x1B, 0}},         {"tab", {0x09, 0}},
+        {"backspace", {0x08, 0}},    {"space", {0x20, 0}},       {"lt", {'<', 0}},
+        {"up", {0, keyboard::kUp}},  {"down", {0, keyboard::kDown}}, {"left", {0, keyboard::kLeft}},
+        {"right", {0, keyboard::kRight}}, {"home", {0, keyboard::kHome}}, {"end", {0, keyboard::kEnd}},
+        {"ins", {0, keyboard::kIns}}, {"del", {0, keyboard::kDel}}, {"pgup", {0, keyboard::kPgUp}},
+        {"pgdn", {0, keyboard::kPgDn}}, {"ctrl-left", {0, keyboard::kCtrlLeft}},
+        {"ctrl-right", {0, keyboard::kCtrlRight}}, {"f11", {0, keyboard::kF11}}, {"f12", {0, keyboard::kF12}},
+    };
+    for (int f = 1; f <= 10; ++f) k["f" + std::to_string(f)] = {0, static_cast<std::uint8_t>(keyboard::kF1 + f - 1)};
+    return k;
+  }();
+  return keys;
+}
+
+[[noreturn]] void Fail(std::size_t at, const std::string& what) {
+  throw ScriptError{"key script, at byte " + std::to_string(at) + ": " + what};
+}
+
+int Hex(std::string_view digits, std::size_t at) {
+  if (digits.size() != 2 || !std::isxdigit(static_cast<unsigned char>(digits[0])) ||
+      !std::isxdigit(static_cast<unsigned char>(digits[1])))
+    Fail(at, "expected two hex digits in <" + std::string(digits) + ">");
+  return static_cast<int>(std::strtol(std::string(digits).c_str(), nullptr, 16));
+}
+
+// "2.5s", "175ms" -> microseconds.
+std::uint64_t Duration(std::string_view text, std::size_t at) {
+  std::size_t unit = text.size();
+  while (unit > 0 && std::isalpha(static_cast<unsigned char>(text[unit - 1]))) --unit;
+  const std::string number(text.substr(0, unit));
+  const std::string suffix = Lower(text.substr(unit));
+  char* end = nullptr;
+  const double value = std::strtod(number.c_str(), &end);
+  if (number.empty() || end != number.c_str() + number.size() || value < 0)
+    Fail(at, "bad time \"" + std::string(text) + "\" (write e.g. 2.5s or 175ms)");
+  if (suffix == "s") return static_cast<std::uint64_t>(value * 1e6 + 0.5);
+  if (suffix == "ms") return static_cast<std::uint64_t>(value * 1e3 + 0.5);
+  Fail(at, "bad time unit in \"" + std::string(text) + "\" (use s or ms)");
+}
+
+// Decodes one UTF-8 character at text[i]; advances i.
+char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b = byte(i);
+  int extra = 0;
+  char32_t c = 0;
+  if (b < 0x80) {
+    ++i;
+    return b;
+  }
+  if ((b & 0xE0) == 0xC0) {
+    extra = 1;
+    c = b & 0x1F;
+  } else if ((b & 0xF0) == 0xE0) {
+    extra = 2;
+    c = b & 0x0F;
+  } else if ((b & 0xF8) == 0xF0) {
+    extra = 3;
+    c = b & 0x07;
+  } else {
+    Fail(i, "not UTF-8");
+  }
+  if (i + static_cast<std::size_t>(extra) >= text.size()) Fail(i, "truncated UTF-8");
+  for (int k = 1; k <= extra; ++k) {
+    if ((byte(i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) Fail(i, "not UTF-8");
+    c = (c << 6) | (byte(i + static_cast<std::size_t>(k)) & 0x3F);
+  }
+  i += static_cast<std::size_t>(extra) + 1;
+  return c;
+}
+
+}  // namespace
+
+std::vector<ScriptItem> ParseScript(std::string_view script) {
+  std::vector<ScriptItem> items;
+  std::uint64_t time = 0;
+  const auto key = [&](keyboard::Key k) { items.push_back({ScriptItem::Kind::kKey, k, time, {}}); };
+  std::size_t i = 0;
+  while (i < script.size()) {
+    const char ch = script[i];
+    if (ch == '\n' || ch == '\r' || ch == '\t') {
+      ++i;
+      continue;
+    }
+    if (ch != '<') {
+      const std::size_t at = i;
+      const char32_t c = DecodeUtf8(script, i);
+      const int b = cp437::FromUnicode(c);
+      if (b < 0) Fail(at, "a character that code page 437 cannot type");
+      key({static_cast<std::uint8_t>(b), 0});
+      continue;
+    }
+    const std::size_t close = script.find('>', i);
+    if (close == std::string_view::npos) Fail(i, "a '<' without '>' (type a '<' as <lt>)");
+    const std::string_view body = script.substr(i + 1, close - i - 1);
+    const std::string name = Lower(body);
+    if (!name.empty() && (name[0] == '@' || name[0] == '+')) {
+      const std::uint64_t d = Duration(body.substr(1), i);
+      time = name[0] == '@' ? d : time + d;
+    } else if (name.rfind("snap ", 0) == 0 && body.size() > 5) {
+      const std::string snapName(body.substr(5));
+      if (snapName.find_first_of("/\\") != std::string::npos) Fail(i, "a snapshot name must not hold a path");
+      items.push_back({ScriptItem::Kind::kSnapshot, {}, time, snapName});
+    } else if (name.size() == 3 && (name[0] == 'x' || name[0] == 's')) {
+      const int value = Hex(body.substr(1), i);
+      key(name[0] == 'x' ? keyboard::Key{static_cast<std::uint8_t>(value), 0}
+                         : keyboard::Key{0, static_cast<std::uint8_t>(value)});
+    } else if (const auto found = NamedKeys().find(name); found != NamedKeys().end()) {
+      key(found->second);
+    } else {
+      Fail(i, "unknown key <" + std::string(body) + ">");
+    }
+    i = close + 1;
+  }
+  return items;
+}
+
+}  // namespace pc::headless

@@ -1,0 +1,181 @@
+// Run(): reads the machine's settings, chooses the backend, lays out the DOS
+// screen the program starts from, runs the program and ends it.
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "pc/bios.h"
+#include "pc/console.h"
+#include "pc/cp437.h"
+#include "pc/detail.h"
+#include "pc/headless/headless.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/settings.h"
+#if PC_HAVE_TERMINAL
+#include "pc/terminal/terminal.h"
+#endif
+#if PC_HAVE_WINDOW
+#include "pc/window/window.h"
+#endif
+
+namespace pc {
+namespace {
+
+const char* ProgramName(Program which) { return which == Program::kAppgen ? "appgen" : "loader"; }
+
+std::string ReadFile(const char* setting, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) settings::Bad(setting, path, "the path of a readable file");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::uint64_t> ParseFrames(const std::string& value) {
+  std::vector<std::uint64_t> frames;
+  std::stringstream list(value);
+  std::string item;
+  while (std::getline(list, item, ',')) {
+    std::size_t used = 0;
+    unsigned long long frame = 0;
+    try {
+      frame = std::stoull(item, &used);
+    } catch (...) {
+      used = 0;
+    }
+    if (used == 0 || used != item.size()) settings::Bad("PC_SNAPSHOT_FRAMES", value, "frame numbers separated by commas, e.g. 70,700");
+    frames.push_back(frame);
+  }
+  return frames;
+}
+
+std::unique_ptr<Backend> MakeHeadless() {
+  headless::Options options;
+  const std::string keys = settings::Get("PC_KEYS");
+  const std::string keysFile = settings::Get("PC_KEYS_FILE");
+  if (!keys.empty() && !keysFile.empty()) settings::Bad("PC_KEYS_FILE", keysFile, "either PC_KEYS or PC_KEYS_FILE, not both");
+  options.keys = keysFile.empty() ? keys : ReadFile("PC_KEYS_FILE", keysFile);
+  options.snapshotDir = settings::Get("PC_SNAPSHOT_DIR");
+  const std::string frames = settings::Get("PC_SNAPSHOT_FRAMES");
+  if (!frames.empty()) options.snapFrames = ParseFrames(frames);
+  options.wavPath = settings::Get("PC_WAV");
+  try {
+    return headless::Make(options);
+  } catch (const headless::ScriptError& e) {
+    settings::Bad(keysFile.empty() ? "PC_KEYS" : "PC_KEYS_FILE", keysFile.empty() ? keys : keysFile, e.message);
+  }
+}
+
+std::unique_ptr<Backend> MakeBackend(Program which) {
+  std::string name = settings::Get("PC_BACKEND");
+  if (name.empty()) {
+#if PC_HAVE_TERMINAL
+    if (which == Program::kAppgen && terminal::Available()) name = "terminal";
+#endif
+#if PC_HAVE_WINDOW
+    if (which == Program::kLoader && window::Available()) name = "window";
+#endif
+  }
+  if (name == "headless") return MakeHeadless();
+#if PC_HAVE_TERMINAL
+  if (name == "terminal") return terminal::Make();
+#endif
+#if PC_HAVE_WINDOW
+  if (name == "window") return window::Make();
+#endif
+  if (name.empty()) {
+    throw ProgramEnd{2, which == Program::kAppgen
+                            ? "appgen: standard input and output are not a terminal; set PC_BACKEND=headless "
+                              "(with PC_KEYS) to run it without one"
+                            : "loader: no display found; set PC_BACKEND=headless to run it without a window"};
+  }
+  settings::Bad("PC_BACKEND", name, "headless, terminal or window");
+}
+
+// The DOS session the program is started from: the command on the first row
+// and the cursor below it, or the lines of PC_SCREEN.
+void LayOutDosScreen(Program which) {
+  std::string lines = std::string("C:\\MVT>") + ProgramName(which) + "\n";
+  if (const std::string file = settings::Get("PC_SCREEN"); !file.empty()) lines = ReadFile("PC_SCREEN", file);
+  std::string bytes;
+  for (std::size_t i = 0; i < lines.size();) {
+    const unsigned char b = static_cast<unsigned char>(lines[i]);
+    if (b == '\r') {
+      ++i;
+      continue;
+    }
+    // Decode UTF-8 through the key script's rules: one character at a time.
+    std::size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
+    char32_t c = len == 1 ? b : b & (0xFF >> (len + 1));
+    for (std::size_t k = 1; k < len && i + k < lines.size(); ++k) c = (c << 6) | (lines[i + k] & 0x3F);
+    i += len;
+    if (c == '\n') {
+      bytes += "\r\n";
+      continue;
+    }
+    const int cp = cp437::FromUnicode(c);
+    if (cp < 0) settings::Bad("PC_SCREEN", settings::Get("PC_SCREEN"), "a text file of characters that code page 437 has");
+    bytes += static_cast<char>(cp);
+  }
+  console::Write(bytes);
+  if (const std::string cursor = settings::Get("PC_CURSOR"); !cursor.empty()) {
+    int column = 0, row = 0;
+    char tail = 0;
+    if (std::sscanf(cursor.c_str(), "%d,%d%c", &column, &row, &tail) != 2 || column < 1 || column > 80 || row < 1 ||
+        row > 25)
+      settings::Bad("PC_CURSOR", cursor, "column,row with column 1..80 and row 1..25, e.g. 1,25");
+    console::GotoXY(column, row);
+  }
+}
+
+void WriteTrace() {
+  const std::string path = settings::Get("PC_TRACE");
+  if (path.empty()) return;
+  std::ofstream out(path);
+  static const char* const kNames[] = {"dac", "retrace", "mode"};
+  for (const trace::Event& e : trace::Events())
+    out << kNames[static_cast<int>(e.kind)] << ' ' << e.time << ' ' << e.frame << ' ' << int(e.first) << ' '
+        << e.bytes << '\n';
+}
+
+}  // namespace
+
+int Run(int argc, char** argv, Program which, void (*program)()) {
+  detail::SetArguments(argc, argv);
+  // A full disk under a file size limit is reported as a write error, not a signal.
+  std::signal(SIGXFSZ, SIG_IGN);
+  try {
+    Reset(MakeBackend(which));
+    trace::Enable(!settings::Get("PC_TRACE").empty());
+    LayOutDosScreen(which);
+    detail::StartConsole();
+  } catch (const ProgramEnd& end) {
+    std::fprintf(stderr, "%s\n", end.message.c_str());
+    return end.code;
+  }
+
+  int code = 0;
+  std::string message;
+  try {
+    CurrentBackend().Start();
+    program();
+  } catch (const ProgramEnd& end) {
+    code = end.code;
+    message = end.message;
+  }
+  try {
+    CurrentBackend().Finish(code);
+  } catch (const ProgramEnd& end) {
+    if (message.empty()) message = end.message;
+    if (code == 0) code = end.code;
+  }
+  CurrentBackend().Stop();
+  WriteTrace();
+  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  return code;
+}
+
+}  // namespace pc

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pc/console.h"
+#include "pc/headless/headless.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+
+namespace {
+
+using namespace pc::console;
+
+std::uint8_t CharAt(int column, int row) { return pc::ColourTextPage()[((row - 1) * 80 + column - 1) * 2]; }
+std::uint8_t AttrAt(int column, int row) { return pc::ColourTextPage()[((row - 1) * 80 + column - 1) * 2 + 1]; }
+
+class Console : public ::testing::Test {
+ protected:
+  void SetUp() override { pc::headless::Start(); }
+};
+
+TEST_F(Console, WritesWrapAtColumn80AndScrollPastTheBottomRow) {
+  SetTextAttr(0x1E);
+  GotoXY(79, 25);
+  Write("ABC");
+  // A and B fill columns 79 and 80 of row 25; C wraps onto a new bottom row
+  // after the screen scrolled up by one.
+  EXPECT_EQ(CharAt(79, 24), 'A');
+  EXPECT_EQ(CharAt(80, 24), 'B');
+  EXPECT_EQ(CharAt(1, 25), 'C');
+  EXPECT_EQ(AttrAt(2, 25), 0x1E);  // the new row is blank in the console attribute
+  EXPECT_EQ(CharAt(2, 25), ' ');
+  EXPECT_EQ(WhereX(), 2);
+  EXPECT_EQ(WhereY(), 25);
+}
+
+TEST_F(Console, LineEndsMoveToTheNextRowAndScrollAtTheBottom) {
+  GotoXY(10, 1);
+  Write("one");
+  GotoXY(1, 2);
+  Write("two");
+  GotoXY(5, 25);
+  WriteLn();
+  EXPECT_EQ(WhereX(), 1);
+  EXPECT_EQ(WhereY(), 25);
+  EXPECT_EQ(CharAt(1, 1), 't');  // row 2 moved up; row 1 left the screen
+  EXPECT_EQ(CharAt(10, 1), ' ');
+}
+
+TEST_F(Console, MovesOutsideTheWindowAreIgnored) {
+  GotoXY(10, 5);
+  for (auto [column, row] : {std::pair{0, 5}, {81, 5}, {10, 0}, {10, 26}}) {
+    GotoXY(column, row);
+    EXPECT_EQ(WhereX(), 10);
+    EXPECT_EQ(WhereY(), 5);
+  }
+  GotoXY(80, 25);
+  EXPECT_EQ(WhereX(), 80);
+  EXPECT_EQ(WhereY(), 25);
+}
+
+TEST_F(Console, ForegroundKeepsTheBackgroundAndDropsBlink) {
+  SetTextAttr(0xF4);  // blink, light grey background, red
+  TextColor(14);
+  EXPECT_EQ(TextAttr(), 0x7E);
+  TextBackground(1);
+  EXPECT_EQ(TextAttr(), 0x1E);
+  TextColor(15 + 128);  // colour + blink
+  EXPECT_EQ(TextAttr(), 0x9F);
+}
+
+TEST_F(Console, ClearScreenUsesTheAttributeAndHomesTheCursor) {
+  SetTextAttr(0x4F);
+  GotoXY(30, 12);
+  ClrScr();
+  EXPECT_EQ(WhereX(), 1);
+  EXPECT_EQ(WhereY(), 1);
+  for (int row : {1, 25}) {
+    EXPECT_EQ(CharAt(80, row), ' ');
+    EXPECT_EQ(AttrAt(80, row), 0x4F);
+  }
+}
+
+TEST(ConsoleKeys, AnExtendedKeyArrivesAsZeroThenItsScanCodeWithTheKeyStillWaiting) {
+  pc::headless::Start("<Up>a");
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_TRUE(KeyPressed());  // the scan code is pending
+  EXPECT_EQ(ReadKey(), 0x48);
+  EXPECT_EQ(ReadKey(), 'a');
+}
+
+TEST(ConsoleKeys, ReadingWaitsForAKeyThatBecomesWaitingLater) {
+  pc::headless::Start("<@2s>x");
+  EXPECT_FALSE(KeyPressed());
+  Delay(1500);
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_EQ(pc::CurrentBackend().Now(), 2000000u);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "pc/dos.h"
+#include "pc/headless/headless.h"
+#include "pc/machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pc::dos::TextFile;
+
+// Each test works in a directory of its own, which becomes the current one.
+class DosFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::headless::Start();
+    dir_ = fs::temp_directory_path() / ("pc-dos-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+
+  static std::string Contents(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // The DOS error with which f ends the program (0 when it does not).
+  template <typename F>
+  static int ErrorOf(F f) {
+    try {
+      f();
+    } catch (const pc::ProgramEnd& end) {
+      return end.code;
+    }
+    return 0;
+  }
+
+  fs::path dir_, old_;
+};
+
+TEST_F(DosFiles, RewriteReplacesAndAppendAddsWithCrLf) {
+  {
+    std::ofstream("AB-MVT.APP") << "old contents that must go";
+  }
+  TextFile f;
+  pc::dos::Rewrite(f, "AB-MVT.APP");
+  pc::dos::Write(f, "\xFE\xC4");
+  pc::dos::WriteLn(f);
+  pc::dos::Close(f);
+  pc::dos::Append(f, "AB-MVT.APP");
+  pc::dos::WriteChar(f, 'x');
+  pc::dos::WriteLn(f);
+  pc::dos::Close(f);
+  EXPECT_EQ(Contents("AB-MVT.APP"), "\xFE\xC4\r\nx\r\n");
+}
+
+TEST_F(DosFiles, FailuresEndTheProgramWithTheDosErrorNumber) {
+  fs::create_directory("DIR-MVT.APP");
+  TextFile f;
+  EXPECT_EQ(ErrorOf([&] { pc::dos::Rewrite(f, "missing/AB-MVT.APP"); }), pc::dos::kPathNotFound);
+  EXPECT_EQ(ErrorOf([&] { pc::dos::Append(f, "NONE-MVT.APP"); }), pc::dos::kFileNotFound);
+  EXPECT_EQ(ErrorOf([&] { pc::dos::Rewrite(f, "DIR-MVT.APP"); }), pc::dos::kAccessDenied);
+  EXPECT_EQ(ErrorOf([&] { pc::dos::WriteLn(f); }), pc::dos::kFileNotOpenForOutput);
+}
+
+TEST_F(DosFiles, AFullDiskIsAWriteErrorAndKeepsTheLinesWritten) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 10;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  TextFile f;
+  const int code = ErrorOf([&] {
+    pc::dos::Rewrite(f, "FULL.APP");
+    pc::dos::Write(f, "1234");
+    pc::dos::WriteLn(f);
+    pc::dos::Write(f, "abcdefgh");
+    pc::dos::WriteLn(f);
+  });
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(code, pc::dos::kDiskWriteError);
+  EXPECT_EQ(Contents("FULL.APP").substr(0, 6), "1234\r\n");
+}
+
+TEST_F(DosFiles, TheRunTimeReportNamesTheOperationTheFileAndTheNumber) {
+  TextFile f;
+  try {
+    pc::dos::Rewrite(f, "missing/XY-MVT.APP");
+    FAIL();
+  } catch (const pc::ProgramEnd& end) {
+    EXPECT_NE(end.message.find("Runtime error 3"), std::string::npos) << end.message;
+    EXPECT_NE(end.message.find("create missing/XY-MVT.APP"), std::string::npos) << end.message;
+  }
+}
+
+}  // namespace
