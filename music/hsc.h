@@ -8,7 +8,15 @@
 
 namespace music {
 
+// The status record. Bytes 18..26 are the channel levels the equaliser shows:
+// 0..15, or 255 when the channel has nothing to show. The other bytes tell
+// where the player is, for whoever wants to look; the rest are zero.
 inline constexpr std::size_t kStatusBytes = 40;
+inline constexpr std::size_t kPlayingOffset = 0;  // 1 from HscStart to HscStop
+inline constexpr std::size_t kOrderOffset = 1;    // order list position
+inline constexpr std::size_t kRowOffset = 2;      // next row of the pattern
+inline constexpr std::size_t kSpeedOffset = 3;    // ticks a row
+inline constexpr std::size_t kFadeOffset = 4;     // fade steps done, 0..63
 inline constexpr std::size_t kLevelsOffset = 18;  // bytes 18..26: channel levels 1..9
 inline constexpr std::uint8_t kNoLevel = 255;
 

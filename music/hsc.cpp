@@ -1,0 +1,151 @@
+// The HSC player: AdPlug's HSC replayer driving an emulated OPL (Nuked OPL3
+// in OPL2 mode), ticked at 18.2 Hz by counting samples inside the sound
+// source, so that the song keeps its tempo whoever pulls the samples.
+#include "music/hsc.h"
+
+#include <adplug/hsc.h>
+#include <adplug/nemuopl.h>
+#include <adplug/version.h>
+#include <binstr.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "music/chip.h"
+#include "pc/audio.h"
+#include "pc/console.h"
+#include "pc/machine.h"
+
+namespace music {
+
+namespace {
+
+constexpr char kBanner[] = "HSC player over AdPlug " ADPLUG_VERSION ", Nuked OPL3 in OPL2 mode, 18.2 Hz";
+
+// 18.2 ticks a second, as tenths.
+constexpr long kTickTenthsPerSecond = 182;
+
+// The song image as the one file the player's loader opens. The name only
+// has to end in ".hsc".
+class SongImage : public CFileProvider {
+ public:
+  SongImage(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+  binistream* open(std::string) const override {
+    // The stream only reads, but takes a non-const pointer.
+    auto* stream = new binisstream(const_cast<std::uint8_t*>(data_), size_);
+    stream->setFlag(binio::BigEndian, false);
+    stream->setFlag(binio::FloatIEEE, true);
+    return stream;
+  }
+  void close(binistream* stream) const override { delete stream; }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+};
+
+struct Playback {
+  int rate = pc::audio::kDefaultRate;
+  std::unique_ptr<CNemuopl> emulator;
+  std::unique_ptr<WatchedChip> chip;
+  std::unique_ptr<ChscPlayer> player;
+  bool loaded = false;
+  long tickPhase = 0;        // samples x 182 carried into the next tick
+  std::size_t tickLeft = 0;  // samples still to render before the next tick
+};
+
+// Touched by the sound source, or by the program while the source is not
+// running (before Open, after Close).
+std::unique_ptr<Playback> playback;
+
+// Shared by the tick and the frame loop: each byte read and written whole.
+std::array<std::atomic<std::uint8_t>, kStatusBytes> status;
+std::atomic<bool> fading{false};
+
+void Put(std::size_t offset, unsigned value) {
+  status[offset].store(static_cast<std::uint8_t>(value), std::memory_order_relaxed);
+}
+
+void Publish(Playback& p) {
+  Put(kPlayingOffset, 1);
+  if (p.loaded) {
+    Put(kOrderOffset, p.player->getorder());
+    Put(kRowOffset, p.player->getrow());
+    Put(kSpeedOffset, p.player->getspeed());
+  }
+  Put(kFadeOffset, static_cast<unsigned>(p.chip->Fade()));
+  const LevelMeter& meter = p.chip->Meter();
+  for (int ch = 0; ch < kChannels; ++ch) Put(kLevelsOffset + ch, meter.level[ch]);
+}
+
+void Tick(Playback& p) {
+  // The player's return value says when the song wraps; the order list loops
+  // it on regardless, which is what an intro wants.
+  if (p.loaded) p.player->update();
+  if (fading.load(std::memory_order_relaxed) && p.chip->Fade() < kMaxFadeSteps) {
+    p.chip->SetFade(p.chip->Fade() + 1);
+  }
+  MeterTick(p.chip->Meter());
+  Publish(p);
+
+  p.tickPhase += static_cast<long>(p.rate) * 10;
+  p.tickLeft = static_cast<std::size_t>(p.tickPhase / kTickTenthsPerSecond);
+  p.tickPhase %= kTickTenthsPerSecond;
+}
+
+void Render(std::int16_t* samples, std::size_t frames) {
+  Playback& p = *playback;
+  while (frames > 0) {
+    if (p.tickLeft == 0) Tick(p);
+    const std::size_t n = std::min(frames, p.tickLeft);
+    p.chip->update(samples, static_cast<int>(n));
+    samples += 2 * n;
+    frames -= n;
+    p.tickLeft -= n;
+  }
+}
+
+}  // namespace
+
+void HscStartup() {
+  const auto& args = pc::Arguments();
+  if (!args.empty() && args.back() == "/#") {
+    pc::console::Write(kBanner);
+    pc::console::WriteLn();
+  }
+}
+
+void HscStart(const std::uint8_t* song, std::size_t size) {
+  HscStop();
+  auto p = std::make_unique<Playback>();
+  p->emulator = std::make_unique<CNemuopl>(p->rate);
+  p->chip = std::make_unique<WatchedChip>(*p->emulator);
+  p->player = std::make_unique<ChscPlayer>(p->chip.get());
+  // Loading resets the chip and sets up the first nine instruments.
+  p->loaded = p->player->load("SONG.HSC", SongImage(song, size));
+
+  fading.store(false);
+  for (auto& byte : status) byte.store(0, std::memory_order_relaxed);
+  Publish(*p);
+  playback = std::move(p);
+  pc::audio::Open(playback->rate, Render);
+}
+
+void HscStatus(std::uint8_t* dest) {
+  for (std::size_t i = 0; i < kStatusBytes; ++i) dest[i] = status[i].load(std::memory_order_relaxed);
+}
+
+void HscFade() { fading.store(true); }
+
+void HscStop() {
+  if (!playback) return;
+  pc::audio::Close();
+  playback.reset();
+  Put(kPlayingOffset, 0);
+}
+
+}  // namespace music
