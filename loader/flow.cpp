@@ -93,10 +93,10 @@ void TitleScene() {
   DrawText(70, 0, kTitleLine);
   DrawText(7, 170, kNameLine);
   pc::console::ReadKey();
-  while (!pc::console::KeyPressed()) {
+  do {
     CycleTitleGradient();
     vga::WaitRetrace();
-  }
+  } while (!pc::console::KeyPressed());
 }
 
 void ShutDownIntro() {
