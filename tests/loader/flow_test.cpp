@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "loader/title_scene.h"
 #include "pc/console.h"
@@ -123,6 +125,38 @@ TEST(LoaderFlow, CreditLineGoesWhereTheCursorWasAndWrapsFromTheBottomRow) {
     EXPECT_EQ(pc::console::WhereX(), c.endColumn);
     EXPECT_EQ(pc::console::WhereY(), c.endRow);
   }
+}
+
+std::string SavedRow(int row) {
+  std::string text;
+  for (int col = 0; col < 80; ++col) text += static_cast<char>(loader::SavedTextScreen[2 * (80 * (row - 1) + col)]);
+  return text;
+}
+
+TEST(LoaderFlow, BannerSwitchPutsThePlayersLineOnTheSavedScreen) {
+  struct Case {
+    std::vector<std::string> args;
+    bool banner;
+  };
+  const Case cases[] = {
+      {{"loader", "/#"}, true},
+      {{"loader", "/#", "x"}, false},  // only the last argument counts
+      {{"loader"}, false},
+  };
+  setenv("PC_BACKEND", "headless", 1);
+  setenv("PC_KEYS", "<@3s>x<@5s>y", 1);
+  for (const Case& c : cases) {
+    std::vector<char*> argv;
+    for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+    ASSERT_EQ(pc::Run(static_cast<int>(argv.size()), argv.data(), pc::Program::kLoader, &loader::Main), 0);
+    // The DOS prompt's line, then the banner; the cursor below the last line written.
+    EXPECT_EQ(SavedRow(1).substr(0, 13), "C:\\MVT>loader");
+    EXPECT_EQ(SavedRow(2) != std::string(80, ' '), c.banner);
+    EXPECT_EQ(loader::SavedCursorY, c.banner ? 3 : 2);
+    EXPECT_EQ(TextRow(2), c.banner ? SavedRow(2) : std::string(loader::kCreditLine) + std::string(31, ' '));
+  }
+  unsetenv("PC_BACKEND");
+  unsetenv("PC_KEYS");
 }
 
 }  // namespace
