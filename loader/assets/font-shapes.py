@@ -1,0 +1,284 @@
+#!/usr/bin/env python3
+"""Cuts the loader's bevelled font from its letter shapes.
+
+Each letter is drawn below as a silhouette ('#') on a 14 x 17 body, with
+diagonals given as strokes. The script shades every silhouette the same way,
+with the light coming from the top left:
+
+  7  the lit edge (top and left)
+  6..3  the body, a gradient from the top down
+  2  the edge turned away from the light (bottom and right)
+  1  a drop shadow one pixel down and right
+
+and writes font.txt, the grids the build converts. Touch up font.txt by
+hand afterwards if a letter wants it; run this again only to recut the whole
+set (it overwrites font.txt).
+
+usage: font-shapes.py [OUTPUT]   (default: font.txt beside this script)
+"""
+import os
+import sys
+
+BODY_W, BODY_H = 14, 17
+GLYPH_W, GLYPH_H = 15, 19
+FONT_NAME = "MVTSTEEL"
+
+# Building blocks of the silhouettes.
+FULL = "##############"
+STEMS = "####......####"
+LEFT = "####.........."
+RIGHT = "..........####"
+MID = ".....####....."
+TOP_ROUND = ["...########...", "..##########..", ".############."]
+BOTTOM_ROUND = TOP_ROUND[::-1]
+EMPTY = ".............."
+
+
+def rows(*parts):
+    """Joins row strings and (row, count) repeats into one silhouette."""
+    out = []
+    for p in parts:
+        if isinstance(p, tuple):
+            out += [p[0]] * p[1]
+        elif isinstance(p, list):
+            out += p
+        else:
+            out.append(p)
+    return out
+
+
+def blank():
+    return [EMPTY] * BODY_H
+
+
+def stroke(grid, x0, y0, x1, y1, width):
+    """A slanted stroke of constant horizontal width between two row centres."""
+    g = [list(r) for r in grid]
+    for y in range(min(y0, y1), max(y0, y1) + 1):
+        t = 0 if y1 == y0 else (y - y0) / (y1 - y0)
+        xc = x0 + (x1 - x0) * t
+        left = int(round(xc - width / 2 + 0.001))
+        for x in range(left, left + width):
+            if 0 <= x < len(g[y]):
+                g[y][x] = "#"
+    return ["".join(r) for r in g]
+
+
+def box(grid, x0, y0, x1, y1):
+    g = [list(r) for r in grid]
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            g[y][x] = "#"
+    return ["".join(r) for r in g]
+
+
+def shapes():
+    s = {}
+    s[" "] = blank()
+    s["A"] = rows(TOP_ROUND, (STEMS, 4), (FULL, 3), (STEMS, 7))
+    s["B"] = rows("###########...", "############..", "#############.",
+                  ("####.....####.", 3), "####....#####.",
+                  "############..", "#############.", FULL,
+                  (STEMS, 4), "#############.", "############..", "###########...")
+    s["C"] = rows("...###########", "..############", ".#############",
+                  (LEFT, 11),
+                  ".#############", "..############", "...###########")
+    s["D"] = rows("###########...", "############..", "#############.",
+                  (STEMS, 11),
+                  "#############.", "############..", "###########...")
+    s["E"] = rows((FULL, 3), (LEFT, 4), ("###########...", 3), (LEFT, 4), (FULL, 3))
+    s["F"] = rows((FULL, 3), (LEFT, 4), ("###########...", 3), (LEFT, 7))
+    s["G"] = rows("...###########", "..############", ".#############",
+                  (LEFT, 4), ("####...#######", 3), (STEMS, 4), BOTTOM_ROUND)
+    s["H"] = rows((STEMS, 7), (FULL, 3), (STEMS, 7))
+    s["I"] = rows(("..##########..", 3), (MID, 11), ("..##########..", 3))
+    s["J"] = rows(("....##########", 3), (RIGHT, 7), (STEMS, 4), BOTTOM_ROUND)
+    k = box(blank(), 0, 0, 3, 16)
+    k = stroke(k, 11.0, 0, 5.0, 8, 5)
+    k = stroke(k, 5.0, 8, 11.0, 16, 5)
+    s["K"] = k
+    s["L"] = rows((LEFT, 14), (FULL, 3))
+    s["M"] = rows(STEMS, "#####....#####", "######..######", FULL,
+                  ("####.####.####", 2), "####..##..####", (STEMS, 10))
+    s["W"] = s["M"][::-1]
+    n = box(blank(), 0, 0, 3, 16)
+    n = box(n, 10, 0, 13, 16)
+    n = stroke(n, 2.5, 0, 11.0, 16, 4)
+    s["N"] = n
+    s["O"] = rows(TOP_ROUND, (STEMS, 11), BOTTOM_ROUND)
+    s["P"] = rows("############..", "#############.", FULL, (STEMS, 4),
+                  FULL, "#############.", "############..", (LEFT, 7))
+    s["Q"] = rows(TOP_ROUND, (STEMS, 7), "####..##..####", "####..###.####",
+                  "####...#######", "####....######",
+                  ".#############", "..############", "...###########")
+    s["R"] = rows("############..", "#############.", FULL, (STEMS, 4),
+                  FULL, "#############.", "############..",
+                  "####...####...", "####....####..", "####.....####.", (STEMS, 4))
+    s["S"] = rows("...###########", "..############", ".#############",
+                  (LEFT, 4), "#############.", FULL, ".#############",
+                  (RIGHT, 4), "#############.", "############..", "###########...")
+    s["T"] = rows((FULL, 3), (MID, 14))
+    s["U"] = rows((STEMS, 14), BOTTOM_ROUND)
+    v = box(blank(), 0, 0, 3, 6)
+    v = box(v, 10, 0, 13, 6)
+    v = stroke(v, 2.0, 6, 6.5, 16, 4)
+    v = stroke(v, 11.0, 6, 6.5, 16, 4)
+    s["V"] = v
+    x = box(blank(), 0, 0, 3, 2)
+    x = box(x, 10, 0, 13, 2)
+    x = box(x, 0, 14, 3, 16)
+    x = box(x, 10, 14, 13, 16)
+    x = stroke(x, 2.0, 2, 6.5, 8, 4)
+    x = stroke(x, 11.0, 2, 6.5, 8, 4)
+    x = stroke(x, 6.5, 8, 2.0, 14, 4)
+    x = stroke(x, 6.5, 8, 11.0, 14, 4)
+    s["X"] = x
+    y = box(blank(), 0, 0, 3, 3)
+    y = box(y, 10, 0, 13, 3)
+    y = stroke(y, 2.0, 3, 6.5, 9, 4)
+    y = stroke(y, 11.0, 3, 6.5, 9, 4)
+    y = box(y, 5, 9, 8, 16)
+    s["Y"] = y
+    z = rows((FULL, 3), (EMPTY, 11), (FULL, 3))
+    z = stroke(z, 11.0, 3, 2.0, 13, 5)
+    s["Z"] = z
+
+    s["0"] = rows(TOP_ROUND, (STEMS, 2), "####.....#####", "####....######",
+                  "####...###.###", "####..###..###", "####.###...###",
+                  "######....####", "#####.....####", (STEMS, 2), BOTTOM_ROUND)
+    s["1"] = rows("....#####.....", "...######.....", "..#######.....",
+                  (MID, 11), ("..##########..", 3))
+    s["2"] = rows("###########...", "############..", "#############.",
+                  (RIGHT, 4), ".#############", FULL, "#############.",
+                  (LEFT, 4), (FULL, 3))
+    s["3"] = rows("###########...", "############..", "#############.",
+                  (RIGHT, 4), ("....##########", 3),
+                  (RIGHT, 4), "#############.", "############..", "###########...")
+    s["4"] = rows((STEMS, 7), (FULL, 3), (RIGHT, 7))
+    s["5"] = rows((FULL, 3), (LEFT, 4), "#############.", FULL, FULL,
+                  (RIGHT, 4), "#############.", "############..", "###########...")
+    s["6"] = rows("...###########", "..############", ".#############",
+                  (LEFT, 4), "#############.", FULL, FULL, (STEMS, 4), BOTTOM_ROUND)
+    seven = rows((FULL, 3), (EMPTY, 14))
+    seven = stroke(seven, 11.5, 3, 6.5, 16, 4)
+    s["7"] = seven
+    s["8"] = rows(TOP_ROUND, (STEMS, 4), (".############.", 3), (STEMS, 4), BOTTOM_ROUND)
+    s["9"] = rows(TOP_ROUND, (STEMS, 4), FULL, FULL, ".#############",
+                  (RIGHT, 4), "#############.", "############..", "###########...")
+
+    s["!"] = rows((MID, 11), (EMPTY, 2), (MID, 3), EMPTY)[:BODY_H]
+    s["#"] = rows(EMPTY, ("...###..###...", 3), (FULL, 3), ("...###..###...", 3),
+                  (FULL, 3), ("...###..###...", 3), EMPTY)
+    s["$"] = rows((MID, 2), "..###########.", ".############.", "#############.",
+                  ("####.####.....", 2), ".############.", FULL, ".############.",
+                  (".....####.####", 2), ".#############", ".############.",
+                  ".###########..", (MID, 2))
+    pct = box(blank(), 0, 0, 3, 3)
+    pct = box(pct, 10, 13, 13, 16)
+    pct = stroke(pct, 11.5, 0, 2.0, 16, 4)
+    s["%"] = pct
+    s["&"] = rows("..#######.....", ".#########....", "####...####...",
+                  "####...####...", ".####.####....", "..#######.....",
+                  ".########..###", "####.####.####", "####..#######.",
+                  "####...#####..", "####....####..", "####...######.",
+                  "####..########", ".#######..####", "..#####....###",
+                  EMPTY, EMPTY)
+    s["*"] = rows(EMPTY, EMPTY, MID, "#....####....#", "###..####..###",
+                  ".############.", "...########...", ".....####.....",
+                  "...########...", ".############.", "###..####..###",
+                  "#....####....#", MID, EMPTY, EMPTY, EMPTY, EMPTY)
+    s["+"] = rows(EMPTY, EMPTY, EMPTY, (MID, 4), (".############.", 3), (MID, 4),
+                  EMPTY, EMPTY, EMPTY)
+    # The comma's tail reaches one row below the baseline.
+    s[","] = rows((EMPTY, 13), (MID, 3), ".....###......", "....###.......")
+    s["-"] = rows((EMPTY, 7), ("..##########..", 3), (EMPTY, 7))
+    s["."] = rows((EMPTY, 13), (MID, 3), EMPTY)
+    s[":"] = rows((EMPTY, 3), (MID, 3), (EMPTY, 7), (MID, 3), EMPTY)
+    s["="] = rows((EMPTY, 4), (".############.", 3), (EMPTY, 3),
+                  (".############.", 3), (EMPTY, 4))
+    s["?"] = rows("###########...", "############..", "#############.",
+                  (RIGHT, 3), ".....########.", ".....#######..",
+                  (MID, 3), (EMPTY, 2), (MID, 3), EMPTY)
+    s["@"] = rows(TOP_ROUND, STEMS, "####..########", "####.#########",
+                  ("####.##..#####", 3), "####.#########", "####..#######.",
+                  (LEFT, 3), ".#############", "..############", "...###########")
+    s["["] = rows(("...########...", 3), ("...####.......", 11), ("...########...", 3))
+    s["]"] = rows(("...########...", 3), (".......####...", 11), ("...########...", 3))
+    return s
+
+
+def quote_shape():
+    """The double quote has a body two columns wider than the others."""
+    tick = "..####....####.."
+    return [tick] * 5 + ["...###.....###.."] + ["." * 16] * (BODY_H - 6)
+
+
+def shade(mask, glyph_w, glyph_h):
+    """Bevels a silhouette with the light from the top left."""
+    h, w = len(mask), len(mask[0])
+
+    def filled(x, y):
+        return 0 <= y < h and 0 <= x < w and mask[y][x] == "#"
+
+    out = [[0] * glyph_w for _ in range(glyph_h)]
+    # Drop shadow first, the letter on top of it.
+    for y in range(h):
+        for x in range(w):
+            if filled(x, y) and y + 1 < glyph_h and x + 1 < glyph_w:
+                out[y + 1][x + 1] = 1
+    for y in range(h):
+        for x in range(w):
+            if not filled(x, y):
+                continue
+            lit = not filled(x, y - 1) or not filled(x - 1, y)
+            dark = not filled(x, y + 1) or not filled(x + 1, y)
+            if lit and dark:
+                # Corners that face both ways: the top right catches some light.
+                v = 5 if not filled(x, y - 1) else 3
+            elif lit:
+                v = 7
+            elif dark:
+                v = 2
+            elif not filled(x - 1, y - 1):
+                v = 6  # inner corner towards the light
+            else:
+                v = 6 - (y * 4) // BODY_H
+            out[y][x] = v
+    return out
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "font.txt")
+    s = shapes()
+    codes = list(range(32, 39)) + list(range(42, 47)) + list(range(48, 59)) + [61] \
+        + list(range(63, 92)) + [93]
+    lines = [
+        "# The loader's font: one grid per glyph, '.' background, 1..7 shades",
+        "# (7 the lit top/left edge, 6..3 the body, 2 the shadow-side edge,",
+        "# 1 the drop shadow). Every glyph is 15 x 19 except the double quote,",
+        "# 17 x 19. tools/font2bin turns this file into the loader's font block.",
+        "",
+        "name " + FONT_NAME,
+        "",
+    ]
+    for c in codes:
+        ch = chr(c)
+        if ch == '"':
+            mask, gw = quote_shape(), GLYPH_W + 2
+        else:
+            mask, gw = s[ch], GLYPH_W
+        for r in mask:
+            assert len(r) == gw - 1, (ch, r)
+        assert len(mask) == BODY_H + (ch == ","), ch
+        grid = shade(mask, gw, GLYPH_H)
+        lines.append("glyph %d %s" % (c, "space" if ch == " " else ch))
+        for r in grid:
+            lines.append("".join("." if v == 0 else str(v) for v in r))
+        lines.append("")
+    with open(target, "w", encoding="ascii") as f:
+        f.write("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()
