@@ -1,0 +1,172 @@
+// What the monitor shows: the mode-13h frame or the text page as pixels.
+#include "pc/bios.h"
+#include "pc/clock.h"
+#include "pc/image/image.h"
+#include "pc/memory.h"
+#include "pc/ports.h"
+
+namespace mvt::data {
+extern const unsigned char Cp437Font[];
+}
+
+namespace pc::image {
+
+namespace {
+
+// 6-bit DAC intensity to 8 bits, 63 giving 255.
+constexpr std::uint32_t Expand(std::uint8_t v) {
+  v &= 0x3F;
+  return static_cast<std::uint32_t>((v << 2) | (v >> 4));
+}
+
+constexpr std::uint8_t kAttributePalette[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
+                                                0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+
+// Monochrome attributes (mode 7): intensity in bit 3, 70h reverse video,
+// x0h/x8h with no foreground invisible, xx1 underlined.
+struct CellColours {
+  int fg, bg;
+  bool underline;
+};
+
+CellColours MonochromeCell(std::uint8_t attr) {
+  const int bright = (attr & 0x08) ? 15 : 7;
+  if ((attr & 0x77) == 0x70) return {0, 7, false};
+  if ((attr & 0x07) == 0) return {0, 0, false};
+  return {bright, 0, (attr & 0x07) == 1};
+}
+
+}  // namespace
+
+Colours DacColours(const std::uint8_t* dac) {
+  Colours colours;
+  for (int i = 0; i < 256; ++i) {
+    colours[i] = 0xFF000000u | (Expand(dac[3 * i]) << 16) | (Expand(dac[3 * i + 1]) << 8) | Expand(dac[3 * i + 2]);
+  }
+  return colours;
+}
+
+std::uint8_t AttributeDacIndex(int colour) { return kAttributePalette[colour & 0x0F]; }
+
+const std::uint8_t* Glyph(std::uint8_t ch) { return mvt::data::Cp437Font + ch * kCellHeight; }
+
+CursorLines CursorScanLines(CursorShapeLines shape) {
+  if (shape.hidden()) return {};
+  int first = shape.start & 0x1F;
+  int last = shape.end & 0x1F;
+  if (first < 8 && last < 8) {
+    // A shape for the 8-line cell of a colour card: line 7 (the bottom of
+    // that cell) becomes line 14 of the 16-line one, so the underline cursor
+    // 6-7 is 13-14 as the VGA BIOS sets it up.
+    first = first == 0 ? 0 : 2 * first + 1;
+    last = 2 * last;
+  }
+  if (last > kCellHeight - 1) last = kCellHeight - 1;
+  if (first > last) return {};
+  return {first, last};
+}
+
+void DrawFrame(const std::uint8_t* frame, const Colours& colours, std::uint32_t* out, std::size_t pitch) {
+  for (int y = 0; y < kFrameHeight; ++y) {
+    const std::uint8_t* src = frame + y * kFrameWidth;
+    std::uint32_t* dst = out + y * pitch;
+    for (int x = 0; x < kFrameWidth; ++x) dst[x] = colours[src[x]];
+  }
+}
+
+void DrawText(const TextScreen& screen, std::uint32_t* out, std::size_t pitch) {
+  const Colours dac = DacColours(screen.dac);
+  std::uint32_t colour[16];
+  for (int c = 0; c < 16; ++c) colour[c] = dac[kAttributePalette[c]];
+  const CursorLines cursor = CursorScanLines(screen.cursorShape);
+  const bool showCursor = screen.cursorVisible && !cursor.empty() && screen.cursorColumn >= 0 &&
+                          screen.cursorColumn < kTextColumns && screen.cursorRow >= 0 &&
+                          screen.cursorRow < kTextRows;
+
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < kTextColumns; ++column) {
+      const std::uint8_t* cell = screen.page + 2 * (row * kTextColumns + column);
+      const std::uint8_t attr = cell[1];
+      CellColours cc;
+      if (screen.monochrome) {
+        cc = MonochromeCell(attr);
+      } else {
+        cc = {attr & 0x0F, screen.blinkEnabled ? (attr >> 4) & 0x07 : attr >> 4, false};
+      }
+      const bool blinkedOff = screen.blinkEnabled && (attr & 0x80) && !screen.blinkVisible;
+      const std::uint32_t bg = colour[cc.bg];
+      const std::uint32_t fg = blinkedOff ? bg : colour[cc.fg];
+      const std::uint32_t diff = fg ^ bg;
+      const std::uint8_t* glyph = Glyph(cell[0]);
+      const bool cursorHere = showCursor && row == screen.cursorRow && column == screen.cursorColumn;
+      std::uint32_t* dst = out + static_cast<std::size_t>(row) * kCellHeight * pitch + column * kCellWidth;
+      for (int line = 0; line < kCellHeight; ++line, dst += pitch) {
+        unsigned bits = glyph[line];
+        if (cc.underline && line == kCellHeight - 2) bits = 0xFF;
+        if (cursorHere && line >= cursor.first && line <= cursor.last) {
+          // The cursor takes the cell's foreground and does not blink with the text.
+          const std::uint32_t c = colour[cc.fg];
+          for (int x = 0; x < kCellWidth; ++x) dst[x] = c;
+          continue;
+        }
+        for (int x = 0; x < kCellWidth; ++x) {
+          const std::uint32_t mask = 0u - ((bits >> (7 - x)) & 1u);
+          dst[x] = bg ^ (diff & mask);
+        }
+      }
+    }
+  }
+}
+
+bool GraphicsMode() { return VideoMode() == 0x13; }
+
+TextScreen CurrentTextScreen(std::uint64_t frame) {
+  TextScreen screen;
+  const bool mono = VideoMode() == 0x07;
+  screen.page = mono ? MonoTextPage() : ColourTextPage();
+  screen.dac = Dac();
+  screen.monochrome = mono;
+  screen.blinkEnabled = BlinkEnabled();
+  screen.blinkVisible = (frame / kTextBlinkFrames) % 2 == 0;
+  screen.cursorVisible = (frame / kCursorBlinkFrames) % 2 == 0;
+  Registers regs;
+  regs.ax = 0x0300;
+  Int10(regs);
+  screen.cursorRow = regs.dx >> 8;
+  screen.cursorColumn = regs.dx & 0xFF;
+  screen.cursorShape.start = regs.ch();
+  screen.cursorShape.end = regs.cl();
+  return screen;
+}
+
+Picture ToPicture(const std::uint32_t* pixels, int width, int height, std::size_t pitch) {
+  Picture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.rgb.resize(static_cast<std::size_t>(width) * height * 3);
+  std::uint8_t* dst = picture.rgb.data();
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* src = pixels + y * pitch;
+    for (int x = 0; x < width; ++x) {
+      *dst++ = static_cast<std::uint8_t>(src[x] >> 16);
+      *dst++ = static_cast<std::uint8_t>(src[x] >> 8);
+      *dst++ = static_cast<std::uint8_t>(src[x]);
+    }
+  }
+  return picture;
+}
+
+Picture RenderScreen(std::uint64_t frame) {
+  if (GraphicsMode()) {
+    std::vector<std::uint32_t> pixels(kFrameWidth * kFrameHeight);
+    DrawFrame(GraphicsFrame(), DacColours(Dac()), pixels.data(), kFrameWidth);
+    return ToPicture(pixels.data(), kFrameWidth, kFrameHeight, kFrameWidth);
+  }
+  std::vector<std::uint32_t> pixels(kTextWidth * kTextHeight);
+  DrawText(CurrentTextScreen(frame), pixels.data(), kTextWidth);
+  return ToPicture(pixels.data(), kTextWidth, kTextHeight, kTextWidth);
+}
+
+Picture RenderScreen() { return RenderScreen(clock::FrameAt(clock::Now())); }
+
+}  // namespace pc::image
