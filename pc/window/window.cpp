@@ -1,0 +1,471 @@
+// The window backend: the screen in an SDL window, the keys typed into the
+// BIOS buffer, the sound through SDL's audio device.
+//
+// Mode 13h is shown once per retrace that the program sees, from the frame
+// and the DAC as they are at that moment; the text page is shown at most 70
+// times a second while the program waits, and only when what it shows has
+// changed (blink and cursor phases included).
+#include "pc/window/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include "pc/bios.h"
+#include "pc/clock.h"
+#include "pc/image/image.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/ports.h"
+#include "pc/settings.h"
+#include "pc/window/cp437.h"
+#include "pc/window/keys.h"
+#include "pc/window/layout.h"
+
+namespace pc::window {
+
+namespace {
+
+constexpr int kMaxScale = 8;
+// In mode 13h, a program that stops waiting for retraces (a key wait over a
+// still picture) still gets its window refreshed after this long.
+constexpr std::uint64_t kStaleMicros = 4 * clock::kFrameMicros;
+
+struct Settings {
+  int scale = 0;  // 0: as large as fits the display
+  std::string screenshotDir;
+};
+
+// What the window shows, kept so that a screenshot is exactly that, and so
+// that an unchanged text screen is not drawn again.
+struct Shown {
+  bool any = false;
+  bool graphics = false;
+  std::array<std::uint8_t, kFrameBytes> frame{};
+  std::array<std::uint8_t, 768> dac{};
+  std::array<std::uint8_t, kTextPageBytes> page{};
+  image::TextScreen text;
+
+  bool SameText(const image::TextScreen& t) const {
+    return any && !graphics && std::memcmp(page.data(), t.page, page.size()) == 0 &&
+           std::memcmp(dac.data(), t.dac, dac.size()) == 0 && text.monochrome == t.monochrome &&
+           text.blinkEnabled == t.blinkEnabled && text.blinkVisible == t.blinkVisible &&
+           text.cursorVisible == t.cursorVisible && text.cursorColumn == t.cursorColumn &&
+           text.cursorRow == t.cursorRow && text.cursorShape.start == t.cursorShape.start &&
+           text.cursorShape.end == t.cursorShape.end;
+  }
+};
+
+const char* ProgramName() {
+#ifdef __GLIBC__
+  return program_invocation_short_name;
+#else
+  return "pc";
+#endif
+}
+
+class WindowBackend final : public Backend {
+ public:
+  explicit WindowBackend(Settings settings) : settings_(std::move(settings)), start_(std::chrono::steady_clock::now()) {}
+  ~WindowBackend() override { Stop(); }
+
+  void Start() override {
+    if (window_ != nullptr) return;
+    start_ = std::chrono::steady_clock::now();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      throw ProgramEnd{1, std::string("cannot open the window: ") + SDL_GetError()};
+    }
+    int scale = settings_.scale;
+    if (scale == 0) {
+      SDL_Rect usable{0, 0, 1024, 768};
+      SDL_GetDisplayUsableBounds(0, &usable);
+      scale = std::min(kMaxScale, ScaleToFit(usable.w * 9 / 10, usable.h * 9 / 10));
+    }
+    window_ = SDL_CreateWindow(ProgramName(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) Fail("cannot open the window");
+    // No vsync: the machine's own 70 Hz clock paces the frames.
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) Fail("cannot draw in the window");
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    sharpScaling_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0 && SDL_RenderTargetSupported(renderer_);
+    frameTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      image::kFrameWidth, image::kFrameHeight);
+    textTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     image::kTextWidth, image::kTextHeight);
+    if (frameTexture_ == nullptr || textTexture_ == nullptr) Fail("cannot draw in the window");
+    SDL_SetTextureScaleMode(frameTexture_, SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(textTexture_, SDL_ScaleModeNearest);
+    SDL_StartTextInput();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void Stop() override {
+    CloseAudio();
+    if (audioInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioInitialised_ = false;
+    if (window_ == nullptr) return;
+    SDL_StopTextInput();
+    for (SDL_Texture* t : {frameTexture_, textTexture_, scaledTexture_}) {
+      if (t != nullptr) SDL_DestroyTexture(t);
+    }
+    frameTexture_ = textTexture_ = scaledTexture_ = nullptr;
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  std::uint64_t Now() override {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count());
+  }
+
+  void WaitUntil(std::uint64_t t, bool wakeOnKey) override {
+    for (;;) {
+      TakeEvents();
+      if (wakeOnKey && keyboard::Count() > 0) return;
+      std::uint64_t now = Now();
+      if (now >= t) return;
+      RefreshIfDue(now);
+      const std::uint64_t until = std::min(t, nextRefresh_);
+      now = Now();
+      if (until <= now) continue;
+      const std::uint64_t wait = until - now;
+      if (wait >= 1500) {
+        // Sleeps in the event queue (an event wakes it), leaving the last
+        // fraction of a millisecond to a precise sleep.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>((wait - 500) / 1000));
+      } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(wait));
+      }
+    }
+  }
+
+  void Poll() override {
+    TakeEvents();
+    RefreshIfDue(Now());
+  }
+
+  void Retrace(std::uint64_t frame) override {
+    if (window_ == nullptr) return;
+    if (image::GraphicsMode()) {
+      ShowFrame();
+    } else {
+      ShowText(frame);
+    }
+  }
+
+  bool OpenAudio(int rate, const audio::Source& source) override {
+    CloseAudio();
+    if (!audioInitialised_) {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+      audioInitialised_ = true;
+    }
+    source_ = source;
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &WindowBackend::FillAudio;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to whatever the device plays.
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audioDevice_ == 0) {
+      source_ = nullptr;
+      return false;
+    }
+    SDL_PauseAudioDevice(audioDevice_, 0);
+    return true;
+  }
+
+  void CloseAudio() override {
+    if (audioDevice_ == 0) return;
+    SDL_CloseAudioDevice(audioDevice_);  // returns once the callback is done
+    audioDevice_ = 0;
+    source_ = nullptr;
+  }
+
+  void LockAudio(bool locked) override {
+    if (audioDevice_ == 0) return;
+    if (locked) {
+      SDL_LockAudioDevice(audioDevice_);
+    } else {
+      SDL_UnlockAudioDevice(audioDevice_);
+    }
+  }
+
+  void Finish(int exitCode) override {
+    (void)exitCode;
+    if (window_ != nullptr) Refresh(clock::FrameAt(Now()));
+    EchoCursorRow();
+  }
+
+ private:
+  [[noreturn]] void Fail(const char* what) {
+    const std::string message = std::string(what) + ": " + SDL_GetError();
+    Stop();
+    throw ProgramEnd{1, message};
+  }
+
+  static void FillAudio(void* user, Uint8* stream, int bytes) {
+    auto* self = static_cast<WindowBackend*>(user);
+    const std::size_t frames = static_cast<std::size_t>(bytes) / (2 * sizeof(std::int16_t));
+    if (self->source_) {
+      self->source_(reinterpret_cast<std::int16_t*>(stream), frames);
+    } else {
+      std::memset(stream, 0, static_cast<std::size_t>(bytes));
+    }
+  }
+
+  void TakeEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Take(event);
+  }
+
+  void Take(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        // Closing the window ends the program at once, the music first.
+        CloseAudio();
+        throw ProgramEnd{0, {}};
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          Redraw();
+        }
+        break;
+      case SDL_KEYDOWN:
+        TakeKeyPress(event.key.keysym);
+        break;
+      case SDL_TEXTINPUT:
+        if (!TextSuppressed(static_cast<Uint16>(SDL_GetModState()))) {
+          for (const char ch : Utf8ToCp437(event.text.text)) keyboard::PushChar(static_cast<std::uint8_t>(ch));
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  void TakeKeyPress(const SDL_Keysym& key) {
+    if (key.scancode == SDL_SCANCODE_PRINTSCREEN) {
+      SaveScreenshot();
+      return;
+    }
+    if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0) {
+      const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      return;
+    }
+    if (const auto pcKey = KeyForPress(key.sym, key.mod)) keyboard::Push(*pcKey);
+  }
+
+  void RefreshIfDue(std::uint64_t now) {
+    if (window_ == nullptr || now < nextRefresh_) return;
+    nextRefresh_ = now + clock::kFrameMicros;
+    if (image::GraphicsMode()) {
+      if (!shown_.any || !shown_.graphics || now - lastFrameShown_ >= kStaleMicros) ShowFrame();
+    } else {
+      ShowText(clock::FrameAt(now));
+    }
+  }
+
+  void Refresh(std::uint64_t frame) {
+    if (image::GraphicsMode()) {
+      ShowFrame();
+    } else {
+      ShowText(frame);
+    }
+  }
+
+  void ShowFrame() {
+    std::memcpy(shown_.frame.data(), GraphicsFrame(), kFrameBytes);
+    std::memcpy(shown_.dac.data(), Dac(), shown_.dac.size());
+    shown_.any = true;
+    shown_.graphics = true;
+    lastFrameShown_ = Now();
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(frameTexture_, nullptr, &pixels, &pitch) != 0) return;
+    image::DrawFrame(shown_.frame.data(), image::DacColours(shown_.dac.data()), static_cast<std::uint32_t*>(pixels),
+                     static_cast<std::size_t>(pitch) / 4);
+    SDL_UnlockTexture(frameTexture_);
+    Draw(frameTexture_, image::kFrameWidth, image::kFrameHeight);
+  }
+
+  void ShowText(std::uint64_t frame) {
+    const image::TextScreen now = image::CurrentTextScreen(frame);
+    if (shown_.SameText(now) && !redrawDue_) return;
+    redrawDue_ = false;
+    std::memcpy(shown_.page.data(), now.page, shown_.page.size());
+    std::memcpy(shown_.dac.data(), now.dac, shown_.dac.size());
+    shown_.text = now;
+    shown_.text.page = shown_.page.data();
+    shown_.text.dac = shown_.dac.data();
+    shown_.any = true;
+    shown_.graphics = false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(textTexture_, nullptr, &pixels, &pitch) != 0) return;
+    image::DrawText(shown_.text, static_cast<std::uint32_t*>(pixels), static_cast<std::size_t>(pitch) / 4);
+    SDL_UnlockTexture(textTexture_);
+    Draw(textTexture_, image::kTextWidth, image::kTextHeight);
+  }
+
+  // Shows the picture last drawn again (the window was uncovered or resized).
+  void Redraw() {
+    if (!shown_.any) return;
+    if (shown_.graphics) {
+      Draw(frameTexture_, image::kFrameWidth, image::kFrameHeight);
+    } else {
+      redrawDue_ = true;
+      Draw(textTexture_, image::kTextWidth, image::kTextHeight);
+    }
+  }
+
+  // Scales the picture into its 4:3 area. Where the renderer has the means,
+  // it is first enlarged by whole factors (sharp pixels) and then smoothly
+  // brought to the area's size, so that rows stretched by 1.2 stay even.
+  void Draw(SDL_Texture* texture, int width, int height) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const Area area = PictureArea(outW, outH);
+    const SDL_Rect dst{area.x, area.y, area.w, area.h};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const bool exact = area.w % width == 0 && area.h % height == 0;
+    if (sharpScaling_ && !exact && area.w > 0 && area.h > 0) {
+      const int w = width * ((area.w + width - 1) / width);
+      const int h = height * ((area.h + height - 1) / height);
+      if (scaledTexture_ == nullptr || scaledWidth_ != w || scaledHeight_ != h) {
+        if (scaledTexture_ != nullptr) SDL_DestroyTexture(scaledTexture_);
+        scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (scaledTexture_ != nullptr) SDL_SetTextureScaleMode(scaledTexture_, SDL_ScaleModeLinear);
+        scaledWidth_ = w;
+        scaledHeight_ = h;
+      }
+      if (scaledTexture_ != nullptr && SDL_SetRenderTarget(renderer_, scaledTexture_) == 0) {
+        SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &dst);
+        SDL_RenderPresent(renderer_);
+        return;
+      }
+    }
+    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+  }
+
+  // Print Screen: a PNG of what the window shows, in its own pixels
+  // (320 x 200 or 640 x 400), named by the time it was taken.
+  void SaveScreenshot() {
+    if (!shown_.any) return;
+    image::Picture picture;
+    if (shown_.graphics) {
+      std::vector<std::uint32_t> pixels(image::kFrameWidth * image::kFrameHeight);
+      image::DrawFrame(shown_.frame.data(), image::DacColours(shown_.dac.data()), pixels.data(), image::kFrameWidth);
+      picture = image::ToPicture(pixels.data(), image::kFrameWidth, image::kFrameHeight, image::kFrameWidth);
+    } else {
+      std::vector<std::uint32_t> pixels(image::kTextWidth * image::kTextHeight);
+      image::DrawText(shown_.text, pixels.data(), image::kTextWidth);
+      picture = image::ToPicture(pixels.data(), image::kTextWidth, image::kTextHeight, image::kTextWidth);
+    }
+    const auto wall = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(wall);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(wall.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    char name[96];
+    std::snprintf(name, sizeof name, "%s-%s-%03d.png", ProgramName(), stamp, static_cast<int>(millis));
+    std::string path = settings_.screenshotDir.empty() ? std::string(name) : settings_.screenshotDir + "/" + name;
+    if (image::WritePng(path, picture)) {
+      std::fprintf(stderr, "screenshot: %s\n", path.c_str());
+    } else {
+      std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+    }
+  }
+
+  // The window closes with the program, so the text left on the cursor's
+  // row (the loader's credit line) also goes to the terminal it was started from.
+  void EchoCursorRow() {
+    if (image::GraphicsMode()) return;
+    const image::TextScreen screen = image::CurrentTextScreen(0);
+    if (screen.cursorRow < 0 || screen.cursorRow >= image::kTextRows) return;
+    std::string row;
+    for (int column = 0; column < image::kTextColumns; ++column) {
+      row += static_cast<char>(screen.page[2 * (screen.cursorRow * image::kTextColumns + column)]);
+    }
+    for (char& ch : row) {
+      if (ch == '\0') ch = ' ';
+    }
+    row.erase(row.find_last_not_of(' ') + 1);
+    if (row.empty()) return;
+    const std::string line = Cp437ToUtf8(row) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+  }
+
+  Settings settings_;
+  std::chrono::steady_clock::time_point start_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* frameTexture_ = nullptr;
+  SDL_Texture* textTexture_ = nullptr;
+  SDL_Texture* scaledTexture_ = nullptr;
+  int scaledWidth_ = 0, scaledHeight_ = 0;
+  bool sharpScaling_ = false;
+  bool redrawDue_ = false;
+  std::uint64_t nextRefresh_ = 0;
+  std::uint64_t lastFrameShown_ = 0;
+  Shown shown_;
+
+  bool audioInitialised_ = false;
+  SDL_AudioDeviceID audioDevice_ = 0;
+  audio::Source source_;
+};
+
+}  // namespace
+
+bool Available() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const bool some = SDL_GetNumVideoDisplays() > 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return some;
+}
+
+std::unique_ptr<Backend> Make() {
+  Settings settings;
+  const std::string scale = settings::Get("PC_SCALE");
+  if (!scale.empty()) {
+    char* end = nullptr;
+    errno = 0;
+    const long k = std::strtol(scale.c_str(), &end, 10);
+    if (errno != 0 || end == scale.c_str() || *end != '\0' || k < 1 || k > kMaxScale) {
+      settings::Bad("PC_SCALE", scale, "a whole number from 1 to 8");
+    }
+    settings.scale = static_cast<int>(k);
+  }
+  settings.screenshotDir = settings::Get("PC_SCREENSHOT_DIR");
+  return std::make_unique<WindowBackend>(std::move(settings));
+}
+
+}  // namespace pc::window

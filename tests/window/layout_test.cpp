@@ -1,0 +1,34 @@
+// The picture's place in the window: the 4:3 monitor shape at whole factors.
+#include <gtest/gtest.h>
+
+#include "pc/window/layout.h"
+
+namespace {
+
+TEST(PictureArea, IsTheLargestWholeMultipleOf320By240) {
+  struct Case {
+    int windowW, windowH, x, y, w, h;
+  } cases[] = {
+      {960, 720, 0, 0, 960, 720},      // exactly three times
+      {1000, 760, 20, 20, 960, 720},   // centred in a little more
+      {1920, 1080, 320, 60, 1280, 960},
+      {640, 1000, 0, 260, 640, 480},   // tall window: bars above and below
+      {300, 300, 0, 37, 300, 225},     // too small for one whole 320 x 240: 4:3 still
+      {400, 200, 67, 0, 266, 200},
+  };
+  for (const Case& c : cases) {
+    const auto a = pc::window::PictureArea(c.windowW, c.windowH);
+    EXPECT_EQ(a.x, c.x) << c.windowW << "x" << c.windowH;
+    EXPECT_EQ(a.y, c.y) << c.windowW << "x" << c.windowH;
+    EXPECT_EQ(a.w, c.w) << c.windowW << "x" << c.windowH;
+    EXPECT_EQ(a.h, c.h) << c.windowW << "x" << c.windowH;
+  }
+}
+
+TEST(ScaleToFit, FindsTheWindowFactorForTheDisplay) {
+  EXPECT_EQ(pc::window::ScaleToFit(1728, 950), 3);   // 90% of a 1920 x 1056 desktop
+  EXPECT_EQ(pc::window::ScaleToFit(3456, 1900), 7);
+  EXPECT_EQ(pc::window::ScaleToFit(200, 100), 1);    // never below one
+}
+
+}  // namespace
