@@ -20,9 +20,10 @@ struct DrumBit {
 };
 constexpr std::array<DrumBit, 5> kDrums = {{{0x10, 6}, {0x08, 7}, {0x01, 7}, {0x04, 8}, {0x02, 8}}};
 
-void StartNote(LevelMeter& meter, int ch) {
+int StartNote(LevelMeter& meter, int ch) {
   meter.level[ch] = NoteStartLevel(meter.shadow[kModulatorLevelRegister[ch]] & 63,
                                    meter.shadow[kCarrierLevelRegister[ch]] & 63);
+  return ch;
 }
 
 }  // namespace
@@ -38,28 +39,30 @@ void ResetMeter(LevelMeter& meter) {
   meter.drumsCleared = 0;
 }
 
-void MeterWrite(LevelMeter& meter, int reg, int value) {
+int MeterWrite(LevelMeter& meter, int reg, int value) {
   reg &= 0xFF;
   value &= 0xFF;
   const int old = meter.shadow[reg];
   meter.shadow[reg] = static_cast<std::uint8_t>(value);
 
+  int started = -1;
   if (reg >= 0xB0 && reg < 0xB0 + kChannels) {
     const int ch = reg - 0xB0;
     if (!(value & kKeyOn)) {
       meter.keyCleared[ch] = true;
     } else if (!(old & kKeyOn) && meter.keyCleared[ch]) {
-      StartNote(meter, ch);
+      return StartNote(meter, ch);
     }
   } else if (reg == kRhythmRegister) {
     for (const DrumBit& drum : kDrums) {
       if (!(value & drum.bit)) {
         meter.drumsCleared = static_cast<std::uint8_t>(meter.drumsCleared | drum.bit);
       } else if ((value & kRhythmOn) && !(old & drum.bit) && (meter.drumsCleared & drum.bit)) {
-        StartNote(meter, drum.channel);
+        started = StartNote(meter, drum.channel);
       }
     }
   }
+  return started;
 }
 
 void MeterTick(LevelMeter& meter) {

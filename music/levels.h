@@ -31,8 +31,9 @@ struct LevelMeter {
 
 // Shadow zero, every level 255.
 void ResetMeter(LevelMeter& meter);
-// One register write of the player.
-void MeterWrite(LevelMeter& meter, int reg, int value);
+// One register write of the player. Returns the channel on which it started a
+// note, or -1.
+int MeterWrite(LevelMeter& meter, int reg, int value);
 // The end of one player tick: every level other than 255 drops by one, and
 // 0 turns to 255.
 void MeterTick(LevelMeter& meter);

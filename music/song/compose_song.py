@@ -49,46 +49,48 @@ INSTRUMENT_SET = [
     # 0 bass: a round carrier plucked by a modulator whose brightness decays
     dict(name="bass",
          m=op(mult=1, tl=22, ar=15, dr=5, sl=6, rr=6, hold=True),
-         c=op(mult=1, tl=0, ar=15, dr=3, sl=4, rr=7, hold=False),
+         c=op(mult=1, tl=2, ar=15, dr=3, sl=4, rr=7, hold=False),
          fb=5, add=False),
     # 1 arpeggio: a short glassy pluck high above the chords
     dict(name="arp",
          m=op(mult=4, tl=30, ar=15, dr=6, sl=8, rr=6, hold=False),
-         c=op(mult=1, tl=9, ar=15, dr=5, sl=9, rr=6, hold=False),
+         c=op(mult=1, tl=10, ar=15, dr=5, sl=9, rr=6, hold=False),
          fb=3, add=False),
     # 2, 3 pad: a soft swelling chord voice with vibrato
     dict(name="pad low",
          m=op(mult=1, tl=34, ar=8, dr=2, sl=3, rr=5, hold=True),
-         c=op(mult=1, tl=6, ar=7, dr=1, sl=2, rr=5, hold=True, vib=True),
+         c=op(mult=1, tl=8, ar=7, dr=1, sl=2, rr=5, hold=True, vib=True),
          fb=4, add=False),
     dict(name="pad high",
          m=op(mult=1, tl=34, ar=8, dr=2, sl=3, rr=5, hold=True),
-         c=op(mult=1, tl=7, ar=7, dr=1, sl=2, rr=5, hold=True, vib=True),
+         c=op(mult=1, tl=9, ar=7, dr=1, sl=2, rr=5, hold=True, vib=True),
          fb=4, add=False),
     # 4 lead: bright and singing, half-sine modulator, vibrato on the carrier
     dict(name="lead",
          m=op(mult=2, tl=26, ar=15, dr=3, sl=4, rr=5, hold=True, wave=1),
-         c=op(mult=1, tl=0, ar=14, dr=2, sl=2, rr=6, hold=True, vib=True),
+         c=op(mult=1, tl=3, ar=14, dr=2, sl=2, rr=6, hold=True, vib=True),
          fb=6, add=False),
     # 5 echo: the lead again, quieter and duller, three rows behind it
     dict(name="echo",
          m=op(mult=2, tl=30, ar=15, dr=3, sl=4, rr=5, hold=True, wave=1),
-         c=op(mult=1, tl=11, ar=14, dr=2, sl=2, rr=6, hold=True, vib=True),
+         c=op(mult=1, tl=12, ar=14, dr=2, sl=2, rr=6, hold=True, vib=True),
          fb=5, add=False),
-    # 6 kick: a low sine thumped by a fast-decaying modulator
+    # 6 kick: a low sine, its first few milliseconds bent by a strong
+    # modulator that dies away fast, which the ear takes for a falling pitch
     dict(name="kick",
-         m=op(mult=0, tl=8, ar=15, dr=9, sl=15, rr=15),
-         c=op(mult=1, tl=0, ar=15, dr=6, sl=15, rr=10),
-         fb=3, add=False),
-    # 7 snare: a noisy self-modulated operator mixed with a short tone body
+         m=op(mult=1, tl=4, ar=15, dr=10, sl=15, rr=15),
+         c=op(mult=1, tl=0, ar=15, dr=7, sl=15, rr=12),
+         fb=4, add=False),
+    # 7 snare: a self-modulating operator gives steady noise; the carrier's
+    # envelope shapes it into the crack
     dict(name="snare",
-         m=op(mult=15, tl=2, ar=15, dr=6, sl=15, rr=8),
-         c=op(mult=1, tl=4, ar=15, dr=8, sl=15, rr=10),
-         fb=7, add=True),
-    # 8 hi-hat: metallic noise, very short
+         m=op(mult=15, tl=0, ar=15, dr=0, sl=0, rr=15, hold=True),
+         c=op(mult=2, tl=0, ar=15, dr=7, sl=15, rr=9),
+         fb=7, add=False),
+    # 8 hi-hat: the same noise much higher, over in a moment
     dict(name="hihat",
-         m=op(mult=12, tl=0, ar=15, dr=8, sl=15, rr=12),
-         c=op(mult=15, tl=2, ar=15, dr=9, sl=15, rr=12),
+         m=op(mult=15, tl=0, ar=15, dr=0, sl=0, rr=15, hold=True),
+         c=op(mult=15, tl=0, ar=15, dr=10, sl=15, rr=12),
          fb=7, add=False),
 ]
 
@@ -151,11 +153,13 @@ def stabs(note):
 PAD_LOW = [stabs("C-4"), stabs("C-4"), stabs("C-4"), stabs("B-3")]
 PAD_HIGH = [stabs("E-4"), stabs("F-4"), stabs("G-4"), stabs("D-4")]
 
+# The hook: a repeated note pushed along in 3 + 3 + 2 sixteenths, answered
+# by a falling line; bars 3 and 4 say it again a step higher.
 LEAD = [
-    "A-4 ... ... C-5 ... ... E-5 ... A-5 ... ... ... G-5 ... E-5 ...",
-    "F-5 ... ... E-5 ... ... C-5 ... A-4 ... ... ... ... ... ^^^ C-5",
-    "E-5 ... ... G-5 ... ... C-6 ... B-5 ... ... ... G-5 ... E-5 ...",
-    "D-5 ... ... B-4 ... ... G-4 ... B-4 ... ... ... D-5 ... E-5 ...",
+    "E-5 ... ^^^ E-5 ... ^^^ D-5 ... E-5 ... ... ... G-5 ... A-5 ...",
+    "A-5 ... ... ... ... ^^^ G-5 ... F-5 ... E-5 ... C-5 ... ... ^^^",
+    "E-5 ... ^^^ E-5 ... ^^^ D-5 ... E-5 ... ... ... G-5 ... C-6 ...",
+    "B-5 ... ... ... ... ^^^ A-5 ... G-5 ... D-5 ... E-5 ... ... ^^^",
 ]
 
 ECHO_DELAY = 3  # rows
@@ -176,7 +180,7 @@ SNARE = [
 ]
 
 # Sixteenths, the off-beat eighths loudest.
-HAT_BAR = " ".join(f"A-6:{[2, 6, 0, 5][row % 4]}" for row in range(16))
+HAT_BAR = " ".join(f"A-6:{[2, 4, 0, 3][row % 4]}" for row in range(16))
 HAT = [HAT_BAR] * 4
 
 
