@@ -1,6 +1,7 @@
 // What the monitor shows: the mode-13h frame or the text page as pixels.
 #include "pc/bios.h"
 #include "pc/clock.h"
+#include "pc/display.h"
 #include "pc/image/image.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
@@ -13,14 +14,9 @@ namespace pc::image {
 
 namespace {
 
-// 6-bit DAC intensity to 8 bits, 63 giving 255.
-constexpr std::uint32_t Expand(std::uint8_t v) {
-  v &= 0x3F;
-  return static_cast<std::uint32_t>((v << 2) | (v >> 4));
-}
+std::uint32_t Expand(std::uint8_t v) { return display::Expand(v & 0x3F); }
 
-constexpr std::uint8_t kAttributePalette[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
-                                                0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+constexpr const auto& kAttributePalette = display::kAttributePalette;
 
 // Monochrome attributes (mode 7): intensity in bit 3, 70h reverse video,
 // x0h/x8h with no foreground invisible, xx1 underlined.

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <string>
 
 #include "pc/keyboard.h"
 
@@ -19,5 +20,9 @@ std::optional<keyboard::Key> KeyForPress(SDL_Keycode sym, Uint16 mod);
 // Whether text typed with these modifiers is left out because the press is
 // a Ctrl or Alt combination (AltGr still types).
 bool TextSuppressed(Uint16 mod);
+
+// Text input (UTF-8) as code page 437 characters; what the code page lacks
+// is dropped, and the pictures of the control range never type control keys.
+std::string TypedText(const char* utf8);
 
 }  // namespace pc::window

@@ -22,13 +22,13 @@
 
 #include "pc/bios.h"
 #include "pc/clock.h"
+#include "pc/cp437.h"
 #include "pc/image/image.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
 #include "pc/settings.h"
-#include "pc/window/cp437.h"
 #include "pc/window/keys.h"
 #include "pc/window/layout.h"
 
@@ -255,7 +255,7 @@ class WindowBackend final : public Backend {
         break;
       case SDL_TEXTINPUT:
         if (!TextSuppressed(static_cast<Uint16>(SDL_GetModState()))) {
-          for (const char ch : Utf8ToCp437(event.text.text)) keyboard::PushChar(static_cast<std::uint8_t>(ch));
+          for (const char ch : TypedText(event.text.text)) keyboard::PushChar(static_cast<std::uint8_t>(ch));
         }
         break;
       default:
@@ -419,7 +419,7 @@ class WindowBackend final : public Backend {
     }
     row.erase(row.find_last_not_of(' ') + 1);
     if (row.empty()) return;
-    const std::string line = Cp437ToUtf8(row) + "\n";
+    const std::string line = cp437::ToUtf8(row) + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
   }

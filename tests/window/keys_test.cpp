@@ -48,3 +48,14 @@ TEST(KeyForPress, LeavesTypedCharactersToTheTextInput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TypedText, BecomesCodePage437) {
+  EXPECT_EQ(pc::window::TypedText("abc XYZ~"), "abc XYZ~");
+  EXPECT_EQ(pc::window::TypedText("é£ñ"), "\x82\x9C\xA4");
+  EXPECT_EQ(pc::window::TypedText("€x"), "x") << "what the code page lacks is dropped";
+  EXPECT_EQ(pc::window::TypedText("☺"), "") << "typing never makes a control character";
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// A small program for the real-window test: a mode-13h colour grid until a
+// key, then a text screen with a credit line until another key.
+#include <cstdint>
+#include <string>
+
+#include "pc/audio.h"
+#include "pc/bios.h"
+#include "pc/console.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/ports.h"
+
+namespace {
+
+void WaitRetrace() {
+  while (pc::In(pc::kInputStatus) & pc::kStatusVerticalRetrace) {
+  }
+  while (!(pc::In(pc::kInputStatus) & pc::kStatusVerticalRetrace)) {
+  }
+}
+
+// 16 x 8 blocks of 20 x 25 pixels, block i in colour i: red grows to the
+// right, green downwards.
+void DrawGrid() {
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      pc::Poke(pc::kGraphicsSegment, static_cast<std::uint16_t>(y * 320 + x),
+               static_cast<std::uint8_t>((y / 25) * 16 + x / 20));
+    }
+  }
+  pc::Out(pc::kDacWriteIndex, 0);
+  for (int i = 0; i < 128; ++i) {
+    pc::Out(pc::kDacData, static_cast<std::uint8_t>((i % 16) * 4 + 3));
+    pc::Out(pc::kDacData, static_cast<std::uint8_t>((i / 16) * 9));
+    pc::Out(pc::kDacData, 32);
+  }
+}
+
+void Demo() {
+  unsigned long long played = 0;
+  pc::audio::Open(pc::audio::kDefaultRate, [&played](std::int16_t* samples, std::size_t frames) {
+    for (std::size_t i = 0; i < 2 * frames; ++i) samples[i] = 0;
+    played += frames;
+  });
+  pc::SetVideoMode(0x13);
+  DrawGrid();
+  while (!pc::console::KeyPressed()) WaitRetrace();
+  pc::console::ReadKey();
+
+  pc::SetVideoMode(0x03);
+  pc::console::TextBackground(1);
+  pc::console::TextColor(14);
+  pc::console::ClrScr();
+  pc::console::Write(" Window backend \xB0\xB1\xB2\xDB ");
+  pc::console::TextColor(15 + 128);
+  pc::console::Write("blinking");
+  pc::console::GotoXY(1, 12);
+  pc::console::TextColor(7);
+  pc::console::Write("Shown by the window: \x82\xE1\x01");
+  const std::uint8_t key = pc::console::ReadKey();
+  if (key == 0) pc::console::ReadKey();
+  pc::audio::Close();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return pc::Run(argc, argv, pc::Program::kLoader, Demo); }

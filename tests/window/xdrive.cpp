@@ -1,0 +1,118 @@
+// xdrive: drives a program's window on an X display for the real-window test.
+//   xdrive wait TITLE SECONDS       waits until a window of that title is mapped
+//   xdrive key TITLE KEYSYM         sends a press and release of KEYSYM (e.g. Return, Print)
+//   xdrive text TITLE KEYSYM        the same, with the keysym's text
+//   xdrive close TITLE              asks the window to close, as its close button does
+//   xdrive grab TITLE OUT.png       writes what the window shows
+// The picture module before X11, whose headers define macros of common words.
+#include "pc/image/image.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+Window Find(Display* d, Window w, const std::string& title) {
+  char* name = nullptr;
+  if (XFetchName(d, w, &name) && name != nullptr) {
+    const bool match = title == name;
+    XFree(name);
+    if (match) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
+    }
+  }
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) found = Find(d, children[i], title);
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+void SendKey(Display* d, Window w, const char* keysymName) {
+  const KeySym sym = XStringToKeysym(keysymName);
+  XKeyEvent e{};
+  e.display = d;
+  e.window = w;
+  e.root = DefaultRootWindow(d);
+  e.same_screen = True;
+  e.keycode = XKeysymToKeycode(d, sym);
+  e.time = CurrentTime;
+  XSetInputFocus(d, w, RevertToParent, CurrentTime);
+  for (int type : {KeyPress, KeyRelease}) {
+    e.type = type;
+    XSendEvent(d, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
+    XFlush(d);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: xdrive wait|key|close|grab TITLE [ARG]\n");
+    return 2;
+  }
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) {
+    std::fprintf(stderr, "xdrive: no display\n");
+    return 1;
+  }
+  const std::string command = argv[1], title = argv[2];
+  const double seconds = command == "wait" && argc > 3 ? std::atof(argv[3]) : 5.0;
+  Window w = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+  while ((w = Find(d, DefaultRootWindow(d), title)) == 0 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (w == 0) {
+    std::fprintf(stderr, "xdrive: no window \"%s\"\n", title.c_str());
+    return 1;
+  }
+  if (command == "wait") return 0;
+  if (command == "key" && argc > 3) {
+    SendKey(d, w, argv[3]);
+  } else if (command == "close") {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XFlush(d);
+  } else if (command == "grab" && argc > 3) {
+    XWindowAttributes a;
+    XGetWindowAttributes(d, w, &a);
+    XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (image == nullptr) return 1;
+    pc::image::Picture picture;
+    picture.width = a.width;
+    picture.height = a.height;
+    for (int y = 0; y < a.height; ++y) {
+      for (int x = 0; x < a.width; ++x) {
+        const unsigned long p = XGetPixel(image, x, y);
+        picture.rgb.push_back(static_cast<std::uint8_t>((p & image->red_mask) >> 16));
+        picture.rgb.push_back(static_cast<std::uint8_t>((p & image->green_mask) >> 8));
+        picture.rgb.push_back(static_cast<std::uint8_t>(p & image->blue_mask));
+      }
+    }
+    XDestroyImage(image);
+    if (!pc::image::WritePng(argv[3], picture)) return 1;
+  } else {
+    std::fprintf(stderr, "xdrive: unknown command %s\n", command.c_str());
+    return 2;
+  }
+  XCloseDisplay(d);
+  return 0;
+}
