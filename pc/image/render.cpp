@@ -75,19 +75,15 @@ CursorLines CursorScanLines(CursorShapeLines shape) {
 }
 
 void DrawFrame(const std::uint8_t* frame, const Colours& colours, std::uint32_t* out, std::size_t pitch) {
-  // A local copy of the table: the compiler then knows that the stores into
-  // out cannot change it, and keeps the loop tight.
-  const Colours table = colours;
+  // One plain lookup a pixel through restrict-qualified pointers: the
+  // compiler then knows the stores cannot change the table or the frame and
+  // keeps the loop tight at every optimisation level (a local copy of the
+  // table or a hand-unrolled body turn into stack traffic at -O3).
+  const std::uint32_t* __restrict table = colours.data();
   for (int y = 0; y < kFrameHeight; ++y) {
-    const std::uint8_t* src = frame + y * kFrameWidth;
-    std::uint32_t* dst = out + y * pitch;
-    for (int x = 0; x < kFrameWidth; x += 4) {
-      const std::uint32_t a = table[src[x]], b = table[src[x + 1]], c = table[src[x + 2]], d = table[src[x + 3]];
-      dst[x] = a;
-      dst[x + 1] = b;
-      dst[x + 2] = c;
-      dst[x + 3] = d;
-    }
+    const std::uint8_t* __restrict src = frame + y * kFrameWidth;
+    std::uint32_t* __restrict dst = out + y * pitch;
+    for (int x = 0; x < kFrameWidth; ++x) dst[x] = table[src[x]];
   }
 }
 

@@ -1,0 +1,244 @@
+// A small program of the machine on an interactive backend (PC_BACKEND=
+// terminal or window), for figures that only a real run shows:
+//   mvt_timing delays OUT      5 s of 1 ms delays
+//   mvt_timing retraces OUT    5 s of retrace waits (in the window, in mode 13h)
+//   mvt_timing dac OUT         5 s of retrace waits writing 180 DAC entries each (mode 13h)
+//   mvt_timing fades OUT       FadeOut and FadeIn, three times over a full screen
+//   mvt_timing marquee OUT     a marquee for 10 s
+//   mvt_timing frames OUT [S]  the loader's first scene for S seconds (default 60)
+// The figures go to the file OUT as "name value" lines once the backend has
+// put the host back.
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "loader/flow.h"
+#include "pc/clock.h"
+#include "pc/console.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/terminal/terminal.h"
+#include "pc/window/window.h"
+#include "textui/line_editor.h"
+#include "textui/screen_slots.h"
+#include "textui/text_effects.h"
+#include "vga/primitives.h"
+
+namespace {
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Forwards to the real backend and notes when waits end and retraces are shown.
+class Watched final : public pc::Backend {
+ public:
+  explicit Watched(std::unique_ptr<pc::Backend> inner) : inner_(std::move(inner)) {}
+
+  void Start() override { inner_->Start(); }
+  void Stop() override { inner_->Stop(); }
+  std::uint64_t Now() override { return inner_->Now(); }
+  void Poll() override {
+    inner_->Poll();
+    if (keyAt != 0 && inner_->Now() >= keyAt) {
+      pc::keyboard::PushChar(' ');
+      keyAt = 0;
+    }
+  }
+  void WaitUntil(std::uint64_t t, bool wakeOnKey) override {
+    const std::uint64_t asked = t - std::min(t, inner_->Now());
+    inner_->WaitUntil(t, wakeOnKey);
+    waits.push_back({asked, inner_->Now()});
+  }
+  void Retrace(std::uint64_t frame) override {
+    inner_->Retrace(frame);
+    retraces.push_back({frame, inner_->Now()});
+  }
+  bool OpenAudio(int rate, const pc::audio::Source& source) override { return inner_->OpenAudio(rate, source); }
+  void CloseAudio() override { inner_->CloseAudio(); }
+  void LockAudio(bool locked) override { inner_->LockAudio(locked); }
+  void Finish(int exitCode) override { inner_->Finish(exitCode); }
+
+  struct Wait {
+    std::uint64_t asked, end;  // microseconds asked for; when it ended
+  };
+  struct Shown {
+    std::uint64_t frame, at;
+  };
+  std::vector<Wait> waits;
+  std::vector<Shown> retraces;
+  std::uint64_t keyAt = 0;  // when Poll types a space (0: never)
+
+ private:
+  std::unique_ptr<pc::Backend> inner_;
+};
+
+Watched* g_watched = nullptr;
+std::vector<std::pair<std::string, double>> g_figures;
+
+void Figure(const std::string& name, double value) { g_figures.emplace_back(name, value); }
+
+// Runs body for `seconds` of the machine's clock; notes its CPU share.
+template <typename F>
+void CostOver(double seconds, F body) {
+  const std::uint64_t start = pc::clock::Now();
+  const std::uint64_t end = start + static_cast<std::uint64_t>(seconds * 1e6);
+  const double cpu = ProcessCpuSeconds();
+  long n = 0;
+  while (pc::clock::Now() < end) {
+    body();
+    ++n;
+  }
+  const double real = static_cast<double>(pc::clock::Now() - start) / 1e6;
+  Figure("real_s", real);
+  Figure("cpu_s", ProcessCpuSeconds() - cpu);
+  Figure("cpu_percent", 100.0 * (ProcessCpuSeconds() - cpu) / real);
+  Figure("count", static_cast<double>(n));
+}
+
+// Some text on the whole screen, so that a fade changes every cell.
+void FillScreen() {
+  std::uint8_t* page = pc::ColourTextPage();
+  for (int i = 0; i < 2000; ++i) {
+    page[2 * i] = static_cast<std::uint8_t>("MvT fades "[i % 10]);
+    page[2 * i + 1] = static_cast<std::uint8_t>(1 + (i / 7) % 15);
+  }
+}
+
+void Fades() {
+  FillScreen();
+  textui::HideCursor();
+  for (int round = 1; round <= 3; ++round) {
+    std::uint64_t t = pc::clock::Now();
+    textui::FadeOut();
+    Figure("fadeout_s", static_cast<double>(pc::clock::Now() - t) / 1e6);
+    t = pc::clock::Now();
+    textui::FadeIn();
+    Figure("fadein_s", static_cast<double>(pc::clock::Now() - t) / 1e6);
+  }
+}
+
+void Marquee() {
+  FillScreen();
+  // The marquee stops on a key: one is typed after 10 s.
+  g_watched->keyAt = pc::clock::Now() + 10000000;
+  textui::Marquee(1, 15, 79, "Marquee timing: one cell every 175 ms, measured against the clock ", 175, true, false);
+}
+
+void Frames(double seconds) {
+  loader::StartIntro();
+  g_watched->retraces.clear();
+  const std::uint64_t end = pc::clock::Now() + static_cast<std::uint64_t>(seconds * 1e6);
+  const double cpu = ProcessCpuSeconds();
+  const std::uint64_t start = pc::clock::Now();
+  while (pc::clock::Now() < end) loader::ScrollerFrame();
+  const double real = static_cast<double>(pc::clock::Now() - start) / 1e6;
+  Figure("cpu_percent", 100.0 * (ProcessCpuSeconds() - cpu) / real);
+  const auto& r = g_watched->retraces;
+  std::vector<double> periods;
+  long late = 0, missed = 0;
+  for (std::size_t i = 1; i < r.size(); ++i) {
+    periods.push_back(static_cast<double>(r[i].at - r[i - 1].at) / 1e3);
+    if (r[i].frame != r[i - 1].frame + 1) {
+      ++late;
+      missed += static_cast<long>(r[i].frame - r[i - 1].frame - 1);
+    }
+  }
+  double mean = 0, var = 0, worst = 0;
+  for (double p : periods) mean += p / static_cast<double>(periods.size());
+  for (double p : periods) {
+    var += (p - mean) * (p - mean) / static_cast<double>(periods.size());
+    worst = std::max(worst, p);
+  }
+  Figure("frames", static_cast<double>(r.size()));
+  Figure("period_ms_mean", mean);
+  Figure("period_ms_stdev", std::sqrt(var));
+  Figure("period_ms_max", worst);
+  Figure("frames_late", static_cast<double>(late));
+  Figure("frames_missed", static_cast<double>(missed));
+  Figure("seconds", real);
+  loader::ShutDownIntro();
+}
+
+std::string g_mode;
+double g_seconds = 60;
+
+void Program() {
+  if (g_mode == "delays") {
+    CostOver(5, [] { pc::console::Delay(1); });
+  } else if (g_mode == "retraces") {
+    if (std::getenv("PC_BACKEND") != nullptr && std::string(std::getenv("PC_BACKEND")) == "window") vga::SetGraphicsMode();
+    CostOver(5, [] { vga::WaitRetrace(); });
+  } else if (g_mode == "dac") {
+    vga::SetGraphicsMode();
+    CostOver(5, [] {
+      vga::WaitRetrace();
+      static std::uint8_t shade = 0;
+      ++shade;
+      for (int e = 0; e < 180; ++e)
+        vga::SetDacEntry(static_cast<std::uint8_t>(e), static_cast<std::uint8_t>((e + shade) & 63), 0, 0);
+    });
+  } else if (g_mode == "fades") {
+    Fades();
+  } else if (g_mode == "marquee") {
+    Marquee();
+  } else if (g_mode == "frames") {
+    Frames(g_seconds);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: mvt_timing delays|retraces|dac|fades|marquee|frames OUT [SECONDS]\n");
+    return 2;
+  }
+  g_mode = argv[1];
+  if (argc > 3) g_seconds = std::atof(argv[3]);
+  const char* backend = std::getenv("PC_BACKEND");
+  const bool window = backend != nullptr && std::string(backend) == "window";
+  auto watched = std::make_unique<Watched>(window ? pc::window::Make() : pc::terminal::Make());
+  g_watched = watched.get();
+  int code = 0;
+  try {
+    pc::Reset(std::move(watched));
+    pc::CurrentBackend().Start();
+    Program();
+  } catch (const pc::ProgramEnd& end) {
+    code = end.code;
+  }
+  pc::CurrentBackend().Stop();
+  if (g_mode == "marquee") {
+    // The marquee's delays are its steps: the time from one step's end to the next.
+    const auto& w = g_watched->waits;
+    double mean = 0, worst = 0, best = 1e9;
+    long n = 0;
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      if (w[i].asked < 170000 || w[i - 1].asked < 170000) continue;
+      const double step = static_cast<double>(w[i].end - w[i - 1].end) / 1e3;
+      mean += step;
+      worst = std::max(worst, step);
+      best = std::min(best, step);
+      ++n;
+    }
+    Figure("marquee_steps", static_cast<double>(n));
+    Figure("marquee_step_ms_mean", n > 0 ? mean / static_cast<double>(n) : 0);
+    Figure("marquee_step_ms_min", best);
+    Figure("marquee_step_ms_max", worst);
+  }
+  std::FILE* out = std::fopen(argv[2], "w");
+  if (out == nullptr) return 1;
+  for (const auto& [name, value] : g_figures) std::fprintf(out, "%s %.6f\n", name.c_str(), value);
+  std::fclose(out);
+  return code;
+}
