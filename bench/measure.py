@@ -1,0 +1,327 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks and the measurements that need real processes, and
+prints every figure next to its budget.
+
+  bench/measure.py [--build DIR] [--frames-seconds S] [--skip-bench]
+
+appgen runs in a pseudo-terminal of 80 x 25 that this script reads as a
+terminal emulator would (24-bit colour); the loader and the timing driver
+run in a window on a private Xvfb display with SDL's dummy sound device,
+which pulls the music at its real rate. CPU is the processes' own time
+(every thread) over a stretch of real time; peak memory is the resident
+high-water mark the kernel reports when the process ends."""
+
+import argparse
+import fcntl
+import json
+import os
+import pty
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import threading
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def cpu_seconds(pid):
+    """On-CPU time of every thread of pid, in seconds."""
+    total = 0
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+    except FileNotFoundError:
+        pass
+    return total / 1e9
+
+
+def cpu_share(pid, seconds):
+    start_cpu, start = cpu_seconds(pid), time.monotonic()
+    time.sleep(seconds)
+    return 100.0 * (cpu_seconds(pid) - start_cpu) / (time.monotonic() - start)
+
+
+class Pty:
+    """A program on the slave side of a pseudo-terminal of 80 x 25; a thread
+    drains the master side and keeps what arrives."""
+
+    def __init__(self, argv, env, cwd):
+        self.started = time.monotonic()
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.chdir(cwd)
+            os.execve(argv[0], argv, env)
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        self.output = bytearray()
+        self.first_at = {}
+        self.lock = threading.Lock()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        while True:
+            try:
+                data = os.read(self.fd, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            with self.lock:
+                self.output += data
+
+    def wait_for(self, text, timeout=5.0):
+        """Seconds from the start until text first appears in the output."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            with self.lock:
+                if text in self.output:
+                    return time.monotonic() - self.started
+            time.sleep(0.0005)
+        return None
+
+    def type(self, keys):
+        os.write(self.fd, keys)
+
+    def end(self, timeout=10.0):
+        """Waits for the program to end; returns its exit code and peak memory in KiB."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            pid, status, usage = os.wait4(self.pid, os.WNOHANG)
+            if pid == self.pid:
+                return os.waitstatus_to_exitcode(status), usage.ru_maxrss
+            time.sleep(0.01)
+        os.kill(self.pid, signal.SIGKILL)
+        _, status, usage = os.wait4(self.pid, 0)
+        return None, usage.ru_maxrss
+
+
+class Xvfb:
+    def __enter__(self):
+        for display in range(90, 140):
+            if not os.path.exists(f"/tmp/.X11-unix/X{display}") and not os.path.exists(f"/tmp/.X{display}-lock"):
+                break
+        self.display = f":{display}"
+        self.proc = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(200):
+            if os.path.exists(f"/tmp/.X11-unix/X{display}"):
+                break
+            time.sleep(0.02)
+        time.sleep(0.2)
+        return self
+
+    def __exit__(self, *exc):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+def terminal_env():
+    env = {k: v for k, v in os.environ.items() if not k.startswith("PC_") and k != "DISPLAY"}
+    env.update(TERM="xterm-256color", COLORTERM="truecolor")
+    return env
+
+
+def window_env(display, scale=None):
+    env = {k: v for k, v in os.environ.items() if not k.startswith("PC_")}
+    env.update(DISPLAY=display, SDL_AUDIODRIVER="dummy", PC_BACKEND="window")
+    if scale:
+        env["PC_SCALE"] = str(scale)
+    return env
+
+
+def read_figures(path):
+    figures = {}
+    with open(path) as f:
+        for line in f:
+            name, value = line.split()
+            figures.setdefault(name, []).append(float(value))
+    return figures
+
+
+def run_timing(build, mode, env, pty_needed, extra=(), timeout=120):
+    """Runs the timing driver in a mode; returns its figures."""
+    out = tempfile.NamedTemporaryFile(prefix="mvt-timing-", delete=False).name
+    argv = [os.path.join(build, "bench", "mvt_timing"), mode, out, *extra]
+    if pty_needed:
+        p = Pty(argv, env, tempfile.gettempdir())
+        code, _ = p.end(timeout)
+    else:
+        code = subprocess.run(argv, env=env, timeout=timeout, stdout=subprocess.DEVNULL).returncode
+    figures = read_figures(out) if os.path.getsize(out) > 0 else {}
+    os.unlink(out)
+    if code != 0:
+        print(f"  (mvt_timing {mode} ended with {code})", file=sys.stderr)
+    return figures
+
+
+def appgen_in_terminal(build, rows):
+    appgen = os.path.join(build, "appgen", "appgen")
+    with tempfile.TemporaryDirectory() as cwd:
+        starts = []
+        for _ in range(5):
+            p = Pty([appgen], terminal_env(), cwd)
+            starts.append(p.wait_for(b"MVT>appgen"))
+            p.wait_for(b"\x1b[?1049h", 1)
+            time.sleep(0.3)
+            p.type(b"\x1b")
+            os.kill(p.pid, signal.SIGTERM)
+            p.end()
+        p = Pty([appgen], terminal_env(), cwd)
+        p.wait_for(b"MVT>appgen")
+        time.sleep(3.0)  # the DOS screen fades out, the title in; the marquee runs
+        marquee = cpu_share(p.pid, 8)
+        p.type(b"x")  # stops the marquee; the initials field waits for a key
+        time.sleep(2.0)
+        waiting = cpu_share(p.pid, 8)
+        p.type(b"\r")  # empty initials: back to DOS
+        code, peak = p.end()
+    starts = [s for s in starts if s is not None]
+    rows.append(("appgen: start until its first screen is drawn (median of 5)", "under 50 ms",
+                 f"{1000 * statistics.median(starts):.1f} ms" if starts else "n/a",
+                 bool(starts) and statistics.median(starts) < 0.05))
+    rows.append(("appgen in a terminal: CPU while it waits for a key", "under 0.2 %", f"{waiting:.3f} %",
+                 waiting < 0.2))
+    rows.append(("appgen in a terminal: CPU while its marquee runs", "under 1 %", f"{marquee:.3f} %", marquee < 1))
+    rows.append(("appgen in a terminal: peak memory", "under 10 MiB", f"{peak / 1024:.1f} MiB", peak < 10 * 1024))
+
+
+def loader_in_window(build, display, rows):
+    loader = os.path.join(build, "loader", "loader")
+    xvfb_pid = None
+    for scale in (2, 3):
+        proc = subprocess.Popen([loader], env=window_env(display, scale), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        time.sleep(4.0)  # the fade, the white flash, into the first scene
+        xserver = [int(x) for x in subprocess.run(["pgrep", "-f", f"Xvfb {display} "], capture_output=True,
+                                                  text=True).stdout.split()]
+        x_start = sum(cpu_seconds(x) for x in xserver)
+        start = time.monotonic()
+        share = cpu_share(proc.pid, 10)
+        x_share = 100 * (sum(cpu_seconds(x) for x in xserver) - x_start) / (time.monotonic() - start)
+        proc.terminate()
+        _, _, usage = os.wait4(proc.pid, 0)
+        size = f"{320 * scale}x{240 * scale}"
+        rows.append((f"loader, first scene in a {size} window with sound: CPU", "under 3 %", f"{share:.2f} %",
+                     share < 3))
+        rows.append((f"  the X server (Xvfb) meanwhile", "(report)", f"{x_share:.2f} %", None))
+        if scale == 3:
+            rows.append(("loader in a window: peak memory", "report", f"{usage.ru_maxrss / 1024:.1f} MiB", None))
+
+
+def delays_and_retraces(build, display, rows):
+    for backend in ("terminal", "window"):
+        for mode, what in (("delays", "1 ms delays"), ("retraces", "retrace waits"),
+                           ("dac", "retrace waits writing 180 DAC entries")):
+            if backend == "terminal" and mode == "dac":
+                continue
+            if backend == "terminal":
+                env = terminal_env()
+                env["PC_BACKEND"] = "terminal"
+                f = run_timing(build, mode, env, True)
+            else:
+                f = run_timing(build, mode, window_env(display), False)
+            if not f:
+                continue
+            where = "window, mode 13h" if backend == "window" and mode != "delays" else backend
+            rows.append((f"{f['real_s'][0]:.1f} s of {what} ({where}): CPU", "(report)",
+                         f"{f['cpu_percent'][0]:.3f} % ({int(f['count'][0])} waits)", None))
+
+
+def timing(build, display, frames_seconds, rows):
+    for backend in ("terminal", "window"):
+        if backend == "terminal":
+            env = terminal_env()
+            env["PC_BACKEND"] = "terminal"
+            fades = run_timing(build, "fades", env, True)
+            marquee = run_timing(build, "marquee", env, True)
+        else:
+            fades = run_timing(build, "fades", window_env(display), False)
+            marquee = run_timing(build, "marquee", window_env(display), False)
+        if fades:
+            out, into = fades["fadeout_s"], fades["fadein_s"]
+            rows.append((f"FadeOut ({backend}), 3 runs", "0.96 s",
+                         " / ".join(f"{v:.3f}" for v in out) + " s", None))
+            rows.append((f"FadeIn ({backend}), 3 runs", "1.28 s",
+                         " / ".join(f"{v:.3f}" for v in into) + " s", None))
+        if marquee:
+            rows.append((f"marquee step ({backend}), {int(marquee['marquee_steps'][0])} steps", "175 ms",
+                         f"mean {marquee['marquee_step_ms_mean'][0]:.2f}, min {marquee['marquee_step_ms_min'][0]:.2f},"
+                         f" max {marquee['marquee_step_ms_max'][0]:.2f} ms", None))
+    f = run_timing(build, "frames", window_env(display), False, [str(frames_seconds)], timeout=frames_seconds + 60)
+    if f:
+        rows.append((f"loader frame period over {f['seconds'][0]:.0f} s (window, sound)", "14.286 ms",
+                     f"mean {f['period_ms_mean'][0]:.4f}, sd {f['period_ms_stdev'][0]:.3f}, "
+                     f"max {f['period_ms_max'][0]:.2f} ms", None))
+        rows.append(("  frames shown late (a retrace missed)", "(report)",
+                     f"{int(f['frames_late'][0])} of {int(f['frames'][0])} ({int(f['frames_missed'][0])} missed)",
+                     None))
+        rows.append(("  timing driver's CPU over those frames", "(report)", f"{f['cpu_percent'][0]:.2f} %", None))
+
+
+def benchmarks(build, rows):
+    out = subprocess.run([os.path.join(build, "bench", "mvt_bench"), "--benchmark_format=json",
+                          "--benchmark_min_time=0.5"], capture_output=True, text=True, check=True).stdout
+    results = {b["name"]: b for b in json.loads(out)["benchmarks"]}
+
+    def us(name):
+        b = results[name]
+        scale = {"ns": 1e-3, "us": 1, "ms": 1e3}[b["time_unit"]]
+        return b["real_time"] * scale
+
+    for scene, name in (("first", "SceneOneFrame"), ("second", "TitleSceneFrame")):
+        for arg, what in (("0", "320x200 pixels"), ("640", "scaled into 640x480"), ("960", "scaled into 960x720")):
+            t = us(f"{name}/{arg}")
+            rows.append((f"loader {scene}-scene frame + conversion to {what}", "under 140 us", f"{t:.1f} us",
+                         t < 140))
+    music = us("MusicSecond") / 1e3
+    rows.append(("one second of music (player + OPL emulation at 49,716 Hz)", "under 20 ms (2 %)",
+                 f"{music:.2f} ms ({music / 10:.2f} %)", music < 20))
+    t = results["TerminalRefreshBytes/iterations:1"]
+    rows.append(("terminal refresh after one marquee step (title, 24-bit)", "under 400 bytes",
+                 f"mean {t['marquee_step_bytes_mean']:.0f}, max {t['marquee_step_bytes_max']:.0f} bytes",
+                 t["marquee_step_bytes_max"] < 400))
+    rows.append(("terminal refresh after one fade step over the title, 24-bit", "report",
+                 f"mean {t['fade_step_bytes_mean']:.0f}, max {t['fade_step_bytes_max']:.0f} bytes", None))
+    rows.append(("  a full redraw of the title screen, 24-bit", "report", f"{t['full_redraw_bytes']:.0f} bytes", None))
+    run = us("AppgenEveryRole") / 1e3
+    rows.append(("whole scripted headless appgen run through every role", "under 50 ms", f"{run:.2f} ms", run < 50))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=os.path.join(ROOT, "build-bench"))
+    parser.add_argument("--frames-seconds", type=float, default=60)
+    parser.add_argument("--skip-bench", action="store_true", help="only the measurements of real processes")
+    args = parser.parse_args()
+
+    rows = []
+    if not args.skip_bench:
+        print("benchmarks ...", file=sys.stderr)
+        benchmarks(args.build, rows)
+    print("appgen in a terminal ...", file=sys.stderr)
+    appgen_in_terminal(args.build, rows)
+    with Xvfb() as x:
+        print("loader in a window ...", file=sys.stderr)
+        loader_in_window(args.build, x.display, rows)
+        print("delays and retrace waits ...", file=sys.stderr)
+        delays_and_retraces(args.build, x.display, rows)
+        print(f"timing (about {args.frames_seconds + 40:.0f} s) ...", file=sys.stderr)
+        timing(args.build, x.display, args.frames_seconds, rows)
+
+    width = max(len(r[0]) for r in rows)
+    bwidth = max(len(r[1]) for r in rows)
+    print(f"{'figure':<{width}}  {'budget':<{bwidth}}  measured")
+    print("-" * (width + bwidth + 40))
+    for name, budget, measured, ok in rows:
+        verdict = "" if ok is None else ("  ok" if ok else "  MISSES")
+        print(f"{name:<{width}}  {budget:<{bwidth}}  {measured}{verdict}")
+
+
+if __name__ == "__main__":
+    main()
