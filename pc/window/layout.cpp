@@ -48,7 +48,18 @@ constexpr WidenRow kWiden[] = {nullptr, Widen<1>, Widen<2>, Widen<3>, Widen<4>,
 }  // namespace
 
 void ScaleInto(const std::uint32_t* src, int width, int height, std::uint32_t* dst, std::size_t pitch, Area area) {
-  if (area.w <= 0 || area.h <= 0) return;
+  ScaleRowsInto(src, width, height, dst, pitch, area, 0, height);
+}
+
+Rows ScaleRowsInto(const std::uint32_t* src, int width, int height, std::uint32_t* dst, std::size_t pitch, Area area,
+                   int firstRow, int endRow) {
+  if (area.w <= 0 || area.h <= 0 || firstRow >= endRow) return {};
+  // Target row y shows source row y * height / area.h: the rows that show
+  // source rows firstRow..endRow-1 start at the first y whose row is firstRow.
+  const auto targetRow = [&](int row) {
+    return static_cast<int>((static_cast<long long>(row) * area.h + height - 1) / height);
+  };
+  const Rows rows{targetRow(firstRow), targetRow(endRow)};
   const int factor = area.w % width == 0 ? area.w / width : 0;
   const WidenRow widen = factor >= 1 && factor <= 8 ? kWiden[factor] : nullptr;
   thread_local std::vector<int> columns;
@@ -58,7 +69,7 @@ void ScaleInto(const std::uint32_t* src, int width, int height, std::uint32_t* d
   }
   int lastRow = -1;
   std::uint32_t* previous = nullptr;
-  for (int y = 0; y < area.h; ++y) {
+  for (int y = rows.first; y < rows.end; ++y) {
     std::uint32_t* out = dst + static_cast<std::size_t>(area.y + y) * pitch + area.x;
     const int row = static_cast<int>(static_cast<long long>(y) * height / area.h);
     if (row == lastRow) {
@@ -74,6 +85,7 @@ void ScaleInto(const std::uint32_t* src, int width, int height, std::uint32_t* d
     }
     previous = out;
   }
+  return rows;
 }
 
 }  // namespace pc::window

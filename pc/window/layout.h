@@ -23,4 +23,12 @@ int ScaleToFit(int width, int height);
 // target pixel taking the source pixel under its top left corner.
 void ScaleInto(const std::uint32_t* src, int width, int height, std::uint32_t* dst, std::size_t pitch, Area area);
 
+// The same for source rows firstRow..endRow-1 only; returns the rows of the
+// area (0 at its top) that they cover.
+struct Rows {
+  int first = 0, end = 0;
+};
+Rows ScaleRowsInto(const std::uint32_t* src, int width, int height, std::uint32_t* dst, std::size_t pitch, Area area,
+                   int firstRow, int endRow);
+
 }  // namespace pc::window

@@ -302,11 +302,32 @@ class WindowBackend final : public Backend {
   void ShowFrame() {
     std::memcpy(shown_.frame.data(), GraphicsFrame(), kFrameBytes);
     std::memcpy(shown_.dac.data(), Dac(), shown_.dac.size());
+    const bool again = shown_.any && shown_.graphics && !layoutDue_;
     shown_.any = true;
     shown_.graphics = true;
     lastFrameShown_ = Now();
     image::DrawFrame(shown_.frame.data(), image::DacColours(shown_.dac.data()), picture_.data(), image::kFrameWidth);
-    Present(image::kFrameWidth, image::kFrameHeight);
+    if (!again) {
+      Present(image::kFrameWidth, image::kFrameHeight);
+      std::memcpy(presented_.data(), picture_.data(), presented_.size() * sizeof(std::uint32_t));
+      return;
+    }
+    // Only the runs of rows whose pixels changed since the last frame shown
+    // are scaled and handed over: most of a palette-animated frame stays.
+    runs_.clear();
+    constexpr std::size_t kRowBytes = image::kFrameWidth * sizeof(std::uint32_t);
+    for (int y = 0; y < image::kFrameHeight; ++y) {
+      const std::uint32_t* now = picture_.data() + y * image::kFrameWidth;
+      std::uint32_t* before = presented_.data() + y * image::kFrameWidth;
+      if (std::memcmp(now, before, kRowBytes) == 0) continue;
+      std::memcpy(before, now, kRowBytes);
+      if (!runs_.empty() && runs_.back().end == y) {
+        runs_.back().end = y + 1;
+      } else {
+        runs_.push_back({y, y + 1});
+      }
+    }
+    if (!runs_.empty()) Present(image::kFrameWidth, image::kFrameHeight, runs_);
   }
 
   void ShowText(std::uint64_t frame) {
@@ -332,10 +353,11 @@ class WindowBackend final : public Backend {
   }
 
   // Scales picture_ into its 4:3 area of the window's own pixels and hands
-  // over only that area. Done on the processor: a whole-number gather per
-  // row and copies of repeated rows cost less than a renderer round trip
-  // where the display has no graphics acceleration.
-  void Present(int width, int height) {
+  // over only that area, or only the rows of the given runs of picture rows.
+  // Done on the processor: a whole-number gather per row and copies of
+  // repeated rows cost less than a renderer round trip where the display has
+  // no graphics acceleration.
+  void Present(int width, int height, const std::vector<Rows>& runs = {}) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     SDL_Surface* target = surface;
@@ -350,19 +372,38 @@ class WindowBackend final : public Backend {
       target = converted_;
     }
     const Area area = PictureArea(surface->w, surface->h);
+    const bool whole = layoutDue_ || runs.empty();
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
     if (layoutDue_) {
       SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     }
-    ScaleInto(picture_.data(), width, height, static_cast<std::uint32_t*>(target->pixels),
-              static_cast<std::size_t>(target->pitch) / 4, area);
+    auto* pixels = static_cast<std::uint32_t*>(target->pixels);
+    const std::size_t pitch = static_cast<std::size_t>(target->pitch) / 4;
+    rects_.clear();
+    if (whole) {
+      ScaleInto(picture_.data(), width, height, pixels, pitch, area);
+      rects_.push_back({area.x, area.y, area.w, area.h});
+    } else {
+      for (const Rows& run : runs) {
+        const Rows rows = ScaleRowsInto(picture_.data(), width, height, pixels, pitch, area, run.first, run.end);
+        if (rows.end > rows.first) rects_.push_back({area.x, area.y + rows.first, area.w, rows.end - rows.first});
+      }
+    }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    SDL_Rect rect{area.x, area.y, area.w, area.h};
-    if (!direct) SDL_BlitSurface(converted_, layoutDue_ ? nullptr : &rect, surface, layoutDue_ ? nullptr : &rect);
+    if (!direct) {
+      if (layoutDue_) {
+        SDL_BlitSurface(converted_, nullptr, surface, nullptr);
+      } else {
+        for (SDL_Rect& rect : rects_) {
+          SDL_Rect to = rect;
+          SDL_BlitSurface(converted_, &rect, surface, &to);
+        }
+      }
+    }
     if (layoutDue_) {
       SDL_UpdateWindowSurface(window_);
-    } else {
-      SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    } else if (!rects_.empty()) {
+      SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
     }
     layoutDue_ = false;
   }
@@ -425,6 +466,10 @@ class WindowBackend final : public Backend {
   SDL_Surface* converted_ = nullptr;  // for a window of another pixel format
   // What is shown, before scaling: 320 x 200 or 640 x 400 pixels.
   std::vector<std::uint32_t> picture_ = std::vector<std::uint32_t>(image::kTextWidth * image::kTextHeight);
+  // The mode-13h picture as last handed over, and the runs of rows changed since.
+  std::vector<std::uint32_t> presented_ = std::vector<std::uint32_t>(image::kFrameWidth * image::kFrameHeight);
+  std::vector<Rows> runs_;
+  std::vector<SDL_Rect> rects_;
   bool layoutDue_ = true;  // the window was resized or uncovered: redraw it all
   std::uint64_t nextRefresh_ = 0;
   std::uint64_t lastFrameShown_ = 0;

@@ -3,6 +3,9 @@
 
 #include "pc/window/layout.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 TEST(PictureArea, IsTheLargestWholeMultipleOf320By240) {
@@ -29,6 +32,27 @@ TEST(ScaleToFit, FindsTheWindowFactorForTheDisplay) {
   EXPECT_EQ(pc::window::ScaleToFit(1728, 950), 3);   // 90% of a 1920 x 1056 desktop
   EXPECT_EQ(pc::window::ScaleToFit(3456, 1900), 7);
   EXPECT_EQ(pc::window::ScaleToFit(200, 100), 1);    // never below one
+}
+
+// Scaling some runs of rows leaves the window exactly as scaling it all
+// does, for whole and other factors, and covers just those rows.
+TEST(ScaleRowsInto, MatchesTheWholeScaleOverTheRowsItCovers) {
+  constexpr int kW = 320, kH = 200;
+  std::vector<std::uint32_t> src(kW * kH);
+  for (int i = 0; i < kW * kH; ++i) src[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+  for (const auto& [windowW, windowH] : {std::pair{640, 480}, std::pair{960, 720}, std::pair{300, 300}}) {
+    const auto area = pc::window::PictureArea(windowW, windowH);
+    std::vector<std::uint32_t> whole(windowW * windowH), part(windowW * windowH);
+    pc::window::ScaleInto(src.data(), kW, kH, whole.data(), windowW, area);
+    int covered = 0;
+    for (const auto& [first, end] : {std::pair{0, 7}, std::pair{7, 120}, std::pair{120, 199}, std::pair{199, 200}}) {
+      const auto rows = pc::window::ScaleRowsInto(src.data(), kW, kH, part.data(), windowW, area, first, end);
+      EXPECT_EQ(rows.first, covered) << windowW << "x" << windowH << " from row " << first;
+      covered = rows.end;
+    }
+    EXPECT_EQ(covered, area.h) << windowW << "x" << windowH;
+    EXPECT_EQ(part, whole) << windowW << "x" << windowH;
+  }
 }
 
 }  // namespace
