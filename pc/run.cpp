@@ -62,6 +62,7 @@ std::unique_ptr<Backend> MakeHeadless() {
   const std::string frames = settings::Get("PC_SNAPSHOT_FRAMES");
   if (!frames.empty()) options.snapFrames = ParseFrames(frames);
   options.wavPath = settings::Get("PC_WAV");
+  options.videoPath = settings::Get("PC_VIDEO");
   try {
     return headless::Make(options);
   } catch (const headless::ScriptError& e) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pc/bios.h"
+#include "pc/clock.h"
 #include "pc/cp437.h"
 #include "pc/detail.h"
 #include "pc/display.h"
@@ -16,6 +17,7 @@
 #include "pc/memory.h"
 #include "pc/ports.h"
 #if PC_HAVE_IMAGE
+#include "pc/headless/video.h"
 #include "pc/image/image.h"
 #endif
 
@@ -86,7 +88,16 @@ class WavWriter {
 class HeadlessBackend final : public Backend {
  public:
   explicit HeadlessBackend(const Options& options) : options_(options), items_(ParseScript(options.keys)) {
-    if (!options_.wavPath.empty()) wav_ = std::make_unique<WavWriter>(options_.wavPath);
+    std::string wavPath = options_.wavPath;
+#if PC_HAVE_IMAGE
+    if (!options_.videoPath.empty()) {
+      video_ = std::make_unique<VideoRecorder>(options_.videoPath, options_.wavPath);
+      wavPath = video_->SoundPath();
+    }
+#else
+    if (!options_.videoPath.empty()) throw ProgramEnd{2, "headless: this build draws no pictures, so it records no video"};
+#endif
+    if (!wavPath.empty()) wav_ = std::make_unique<WavWriter>(wavPath);
   }
 
   void Start() override {
@@ -108,7 +119,7 @@ class HeadlessBackend final : public Backend {
 
   void WaitUntil(std::uint64_t t, bool wakeOnKey) override {
     if (!wakeOnKey) {
-      now_ = std::max(now_, t);
+      Advance(t);
       Deliver(false);
       return;
     }
@@ -117,10 +128,10 @@ class HeadlessBackend final : public Backend {
     const auto next = NextKeyTime();
     if (!next) {
       if (t == std::numeric_limits<std::uint64_t>::max()) RanOut();
-      now_ = std::max(now_, t);
+      Advance(t);
       return;
     }
-    now_ = std::max(now_, std::min(*next, t));
+    Advance(std::min(*next, t));
     Deliver(true);
   }
 
@@ -135,7 +146,14 @@ class HeadlessBackend final : public Backend {
   void Finish(int exitCode) override {
     (void)exitCode;
     if (!options_.snapshotDir.empty()) WriteSnapshot(options_.snapshotDir, "final");
+#if PC_HAVE_IMAGE
+    // The last screen stays in the video for a second.
+    if (video_) Advance(now_ + 1000000);
+#endif
     if (wav_) wav_->Close();
+#if PC_HAVE_IMAGE
+    if (video_) video_->Close();
+#endif
   }
 
  private:
@@ -154,6 +172,18 @@ class HeadlessBackend final : public Backend {
       keyboard::Push(item.key);
       ++next_;
     }
+  }
+
+  // Virtual time moves on to t; a video gets every frame that starts on the way.
+  void Advance(std::uint64_t t) {
+#if PC_HAVE_IMAGE
+    if (video_) {
+      for (const std::uint64_t last = clock::FrameAt(t); nextVideoFrame_ <= last; ++nextVideoFrame_) {
+        video_->AddFrame(image::RenderScreen(nextVideoFrame_));
+      }
+    }
+#endif
+    now_ = std::max(now_, t);
   }
 
   bool MoreKeys() const {
@@ -180,6 +210,10 @@ class HeadlessBackend final : public Backend {
   std::size_t next_ = 0;
   std::uint64_t now_ = 0;
   std::unique_ptr<WavWriter> wav_;
+#if PC_HAVE_IMAGE
+  std::unique_ptr<VideoRecorder> video_;
+  std::uint64_t nextVideoFrame_ = 0;
+#endif
 };
 
 std::string AnsiLine(const std::uint8_t* row) {

@@ -47,6 +47,7 @@ struct Options {
   std::string snapshotDir;                 // where snapshots go; empty: none are written
   std::vector<std::uint64_t> snapFrames;   // retrace frames captured as PNG (graphics mode)
   std::string wavPath;                     // record the audio stream here; empty: not recorded
+  std::string videoPath;                   // record the screen at 70 frames a second and the sound here
 };
 
 std::unique_ptr<Backend> Make(const Options& options);

@@ -1,0 +1,177 @@
+#include "pc/headless/video.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "pc/machine.h"
+
+extern char** environ;
+
+namespace pc::headless {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The ffmpeg program on PATH, or empty.
+std::string FindFfmpeg() {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+    const std::string dir = dirs.substr(start, end - start);
+    const std::string candidate = (dir.empty() ? "." : dir) + "/ffmpeg";
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+// Starts a program with its arguments as they stand (no shell reads them);
+// with stdinPipe, returns the write end of a pipe to its standard input.
+pid_t Spawn(const std::vector<std::string>& args, int* stdinPipe) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  int fds[2] = {-1, -1};
+  if (stdinPipe != nullptr) {
+    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+  }
+  pid_t pid = -1;
+  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (stdinPipe != nullptr) {
+    close(fds[0]);
+    if (failed != 0) {
+      close(fds[1]);
+    } else {
+      *stdinPipe = fds[1];
+    }
+  }
+  return failed == 0 ? pid : -1;
+}
+
+bool Succeeded(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Codecs that the containers below take as they are: the encoded frames
+// are copied into them, not encoded again.
+bool TakesH264(const std::string& path) {
+  const std::string ext = fs::path(path).extension().string();
+  return ext == ".mp4" || ext == ".mkv" || ext == ".mov" || ext == ".m4v";
+}
+
+}  // namespace
+
+VideoRecorder::VideoRecorder(std::string path, std::string soundPath)
+    : path_(std::move(path)), soundPath_(std::move(soundPath)), keepSound_(!soundPath_.empty()) {
+  doubled_.width = kWidth;
+  doubled_.height = kHeight;
+  doubled_.rgb.resize(static_cast<std::size_t>(kWidth) * kHeight * 3);
+  const std::string ffmpeg = FindFfmpeg();
+  if (ffmpeg.empty()) {
+    fs::path dir = fs::path(path_);
+    dir.replace_extension();
+    framesDir_ = dir.string() + "-frames";
+    std::error_code error;
+    fs::create_directories(framesDir_, error);
+    if (error) throw ProgramEnd{2, "headless: cannot make the folder " + framesDir_ + ": " + error.message()};
+    if (!keepSound_) soundPath_ = framesDir_ + "/sound.wav";
+    std::fprintf(stderr,
+                 "headless: ffmpeg is not installed, so instead of %s the run is recorded as numbered PNG frames "
+                 "(70 a second) in %s/ and its sound in %s\n",
+                 path_.c_str(), framesDir_.c_str(), soundPath_.c_str());
+    return;
+  }
+  if (!keepSound_) soundPath_ = path_ + ".sound.wav";
+  videoOnly_ = path_ + ".frames.mkv";
+  // The frames go in as raw pixels and are encoded as they come.
+  char size[32];
+  std::snprintf(size, sizeof size, "%dx%d", kWidth, kHeight);
+  encoder_ = Spawn({ffmpeg, "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pixel_format",
+                    "rgb24", "-video_size", size, "-framerate", "70", "-i", "pipe:0", "-c:v", "libx264", "-preset",
+                    "veryfast", "-crf", "16", "-pix_fmt", "yuv420p", videoOnly_},
+                   &pipe_);
+  // A write after ffmpeg has ended must fail, not end the run by a signal.
+  signal(SIGPIPE, SIG_IGN);
+  if (encoder_ < 0) throw ProgramEnd{2, "headless: cannot start " + ffmpeg + " for " + path_};
+}
+
+VideoRecorder::~VideoRecorder() {
+  if (pipe_ >= 0) close(pipe_);
+  if (encoder_ > 0) Succeeded(encoder_);
+}
+
+void VideoRecorder::AddFrame(const image::Picture& picture) {
+  const image::Picture* frame = &picture;
+  if (picture.width * 2 == kWidth && picture.height * 2 == kHeight) {
+    // Each pixel of the 320 x 200 frame becomes two by two.
+    for (int y = 0; y < kHeight; ++y) {
+      const std::uint8_t* in = picture.rgb.data() + static_cast<std::size_t>(y / 2) * picture.width * 3;
+      std::uint8_t* out = doubled_.rgb.data() + static_cast<std::size_t>(y) * kWidth * 3;
+      for (int x = 0; x < kWidth; ++x) std::memcpy(out + 3 * x, in + 3 * (x / 2), 3);
+    }
+    frame = &doubled_;
+  }
+  if (frame->width != kWidth || frame->height != kHeight) return;
+  if (!framesDir_.empty()) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%06llu.png", static_cast<unsigned long long>(frames_));
+    if (!image::WritePng(framesDir_ + name, *frame)) throw ProgramEnd{2, "headless: cannot write " + framesDir_ + name};
+  } else if (pipe_ >= 0) {
+    const std::uint8_t* data = frame->rgb.data();
+    std::size_t left = frame->rgb.size();
+    while (left > 0) {
+      const ssize_t n = write(pipe_, data, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw ProgramEnd{2, "headless: ffmpeg stopped taking the frames of " + path_};
+      data += n;
+      left -= static_cast<std::size_t>(n);
+    }
+  }
+  ++frames_;
+}
+
+void VideoRecorder::Close() {
+  if (closed_) return;
+  closed_ = true;
+  if (!framesDir_.empty()) return;
+  close(pipe_);
+  pipe_ = -1;
+  const bool encoded = Succeeded(encoder_);
+  encoder_ = -1;
+  if (!encoded) throw ProgramEnd{2, "headless: ffmpeg could not encode the frames of " + path_};
+  std::vector<std::string> args = {FindFfmpeg(), "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
+                                   "-i", videoOnly_};
+  const bool sound = fs::exists(soundPath_);
+  if (sound) args.insert(args.end(), {"-i", soundPath_, "-map", "0:v:0", "-map", "1:a:0"});
+  if (TakesH264(path_)) args.insert(args.end(), {"-c:v", "copy"});
+  // 640 x 400 pixels shown 4:3, as the monitor shows both modes.
+  args.insert(args.end(), {"-aspect", "4:3", path_});
+  const pid_t mux = Spawn(args, nullptr);
+  const bool muxed = mux > 0 && Succeeded(mux);
+  std::error_code ignored;
+  fs::remove(videoOnly_, ignored);
+  if (!keepSound_) fs::remove(soundPath_, ignored);
+  if (!muxed) throw ProgramEnd{2, "headless: ffmpeg could not write " + path_};
+}
+
+}  // namespace pc::headless
