@@ -1,0 +1,46 @@
+// Draws a mode-13h snapshot (NAME.frame and NAME.dac, as the headless
+// machine writes them) as a PNG, each pixel a square of SCALE x SCALE:
+//   mvt_frame_picture SCALE NAME.frame NAME.dac OUT.png
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "pc/image/image.h"
+#include "pc/window/layout.h"
+
+namespace {
+
+std::vector<std::uint8_t> Read(const char* path, std::size_t size) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() != size) {
+    std::fprintf(stderr, "%s: not a file of %zu bytes\n", path, size);
+    std::exit(1);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int scale = argc == 5 ? std::atoi(argv[1]) : 0;
+  if (scale < 1 || scale > 8) {
+    std::fprintf(stderr, "usage: mvt_frame_picture SCALE(1-8) NAME.frame NAME.dac OUT.png\n");
+    return 2;
+  }
+  using namespace pc::image;
+  const auto frame = Read(argv[2], kFrameWidth * kFrameHeight);
+  const auto dac = Read(argv[3], 768);
+  std::vector<std::uint32_t> pixels(kFrameWidth * kFrameHeight);
+  DrawFrame(frame.data(), DacColours(dac.data()), pixels.data(), kFrameWidth);
+  const int width = kFrameWidth * scale, height = kFrameHeight * scale;
+  std::vector<std::uint32_t> scaled(static_cast<std::size_t>(width) * height);
+  pc::window::ScaleInto(pixels.data(), kFrameWidth, kFrameHeight, scaled.data(), width, {0, 0, width, height});
+  if (!WritePng(argv[4], ToPicture(scaled.data(), width, height, width))) {
+    std::fprintf(stderr, "cannot write %s\n", argv[4]);
+    return 1;
+  }
+  return 0;
+}
