@@ -9,7 +9,7 @@ terminal emulator would (24-bit colour); the loader and the timing driver
 run in a window on a private Xvfb display with SDL's dummy sound device,
 which pulls the music at its real rate. CPU is the processes' own time
 (every thread) over a stretch of real time; peak memory is the resident
-high-water mark the kernel reports when the process ends."""
+high-water mark of the process (VmHWM) just before it is ended."""
 
 import argparse
 import fcntl
@@ -39,6 +39,16 @@ def cpu_seconds(pid):
     except FileNotFoundError:
         pass
     return total / 1e9
+
+
+def peak_kib(pid):
+    """The resident high-water mark of pid (read while it runs: the kernel's
+    figure at its end would also count the forked Python before the exec)."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
 
 
 def cpu_share(pid, seconds):
@@ -89,16 +99,16 @@ class Pty:
         os.write(self.fd, keys)
 
     def end(self, timeout=10.0):
-        """Waits for the program to end; returns its exit code and peak memory in KiB."""
+        """Waits for the program to end; returns its exit code."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            pid, status, usage = os.wait4(self.pid, os.WNOHANG)
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
             if pid == self.pid:
-                return os.waitstatus_to_exitcode(status), usage.ru_maxrss
+                return os.waitstatus_to_exitcode(status)
             time.sleep(0.01)
         os.kill(self.pid, signal.SIGKILL)
-        _, status, usage = os.wait4(self.pid, 0)
-        return None, usage.ru_maxrss
+        os.waitpid(self.pid, 0)
+        return None
 
 
 class Xvfb:
@@ -150,7 +160,7 @@ def run_timing(build, mode, env, pty_needed, extra=(), timeout=120):
     argv = [os.path.join(build, "bench", "mvt_timing"), mode, out, *extra]
     if pty_needed:
         p = Pty(argv, env, tempfile.gettempdir())
-        code, _ = p.end(timeout)
+        code = p.end(timeout)
     else:
         code = subprocess.run(argv, env=env, timeout=timeout, stdout=subprocess.DEVNULL).returncode
     figures = read_figures(out) if os.path.getsize(out) > 0 else {}
@@ -179,8 +189,9 @@ def appgen_in_terminal(build, rows):
         p.type(b"x")  # stops the marquee; the initials field waits for a key
         time.sleep(2.0)
         waiting = cpu_share(p.pid, 8)
+        peak = peak_kib(p.pid)
         p.type(b"\r")  # empty initials: back to DOS
-        code, peak = p.end()
+        p.end()
     starts = [s for s in starts if s is not None]
     rows.append(("appgen: start until its first screen is drawn (median of 5)", "under 50 ms",
                  f"{1000 * statistics.median(starts):.1f} ms" if starts else "n/a",
@@ -191,27 +202,27 @@ def appgen_in_terminal(build, rows):
     rows.append(("appgen in a terminal: peak memory", "under 10 MiB", f"{peak / 1024:.1f} MiB", peak < 10 * 1024))
 
 
-def loader_in_window(build, display, rows):
+def loader_in_window(build, x, rows):
+    display = x.display
     loader = os.path.join(build, "loader", "loader")
     xvfb_pid = None
     for scale in (2, 3):
         proc = subprocess.Popen([loader], env=window_env(display, scale), stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         time.sleep(4.0)  # the fade, the white flash, into the first scene
-        xserver = [int(x) for x in subprocess.run(["pgrep", "-f", f"Xvfb {display} "], capture_output=True,
-                                                  text=True).stdout.split()]
-        x_start = sum(cpu_seconds(x) for x in xserver)
+        x_start = cpu_seconds(x.proc.pid)
         start = time.monotonic()
         share = cpu_share(proc.pid, 10)
-        x_share = 100 * (sum(cpu_seconds(x) for x in xserver) - x_start) / (time.monotonic() - start)
+        x_share = 100 * (cpu_seconds(x.proc.pid) - x_start) / (time.monotonic() - start)
+        peak = peak_kib(proc.pid)
         proc.terminate()
-        _, _, usage = os.wait4(proc.pid, 0)
+        proc.wait()
         size = f"{320 * scale}x{240 * scale}"
         rows.append((f"loader, first scene in a {size} window with sound: CPU", "under 3 %", f"{share:.2f} %",
                      share < 3))
         rows.append((f"  the X server (Xvfb) meanwhile", "(report)", f"{x_share:.2f} %", None))
         if scale == 3:
-            rows.append(("loader in a window: peak memory", "report", f"{usage.ru_maxrss / 1024:.1f} MiB", None))
+            rows.append(("loader in a window: peak memory", "report", f"{peak / 1024:.1f} MiB", None))
 
 
 def delays_and_retraces(build, display, rows):
@@ -266,8 +277,10 @@ def timing(build, display, frames_seconds, rows):
 
 def benchmarks(build, rows):
     out = subprocess.run([os.path.join(build, "bench", "mvt_bench"), "--benchmark_format=json",
-                          "--benchmark_min_time=0.5"], capture_output=True, text=True, check=True).stdout
-    results = {b["name"]: b for b in json.loads(out)["benchmarks"]}
+                          "--benchmark_min_time=0.2", "--benchmark_repetitions=5",
+                          "--benchmark_report_aggregates_only=true"], capture_output=True, text=True, check=True).stdout
+    # The median of five repetitions: the machine is shared.
+    results = {b["run_name"]: b for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"}
 
     def us(name):
         b = results[name]
@@ -299,6 +312,7 @@ def main():
     parser.add_argument("--frames-seconds", type=float, default=60)
     parser.add_argument("--skip-bench", action="store_true", help="only the measurements of real processes")
     args = parser.parse_args()
+    args.build = os.path.abspath(args.build)
 
     rows = []
     if not args.skip_bench:
@@ -308,7 +322,7 @@ def main():
     appgen_in_terminal(args.build, rows)
     with Xvfb() as x:
         print("loader in a window ...", file=sys.stderr)
-        loader_in_window(args.build, x.display, rows)
+        loader_in_window(args.build, x, rows)
         print("delays and retrace waits ...", file=sys.stderr)
         delays_and_retraces(args.build, x.display, rows)
         print(f"timing (about {args.frames_seconds + 40:.0f} s) ...", file=sys.stderr)

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "pc/console.h"
 #include "pc/headless/headless.h"
@@ -102,6 +104,43 @@ TEST(Headless, RunTakesItsSettingsFromTheEnvironmentAndWritesSnapshots) {
   ::unsetenv("PC_BACKEND");
   ::unsetenv("PC_KEYS");
   ::unsetenv("PC_SNAPSHOT_DIR");
+  fs::remove_all(dir);
+}
+
+// Without ffmpeg on PATH a video is numbered PNG frames: one for each
+// 1/70 s of virtual time, the last screen held for a second, each showing
+// the screen as it was when its frame began.
+TEST(Headless, VideoWithoutFfmpegIsAPngFrameEverySeventiethOfASecond) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("pc-video-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const char* path = std::getenv("PATH");
+  const std::string savedPath = path != nullptr ? path : "";
+  ::setenv("PATH", dir.c_str(), 1);  // a folder without ffmpeg
+  pc::headless::Options options;
+  options.videoPath = (dir / "run.mp4").string();
+  pc::Reset(pc::headless::Make(options));
+  pc::CurrentBackend().Start();
+  pc::console::Delay(500);  // frames 0 to 35 begin meanwhile
+  pc::console::Write("x");
+  pc::console::Delay(500);
+  pc::CurrentBackend().Finish(0);
+  pc::CurrentBackend().Stop();
+  ::setenv("PATH", savedPath.c_str(), 1);
+
+  const fs::path frames = dir / "run-frames";
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(frames)) count += entry.path().extension() == ".png";
+  EXPECT_EQ(count, 141);
+  const auto bytes = [&](const char* name) {
+    std::ifstream in(frames / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  // 34 and 35 fall in one phase of the cursor's blink; 36 shows the x.
+  EXPECT_EQ(bytes("frame-000034.png"), bytes("frame-000035.png"));
+  EXPECT_NE(bytes("frame-000035.png"), bytes("frame-000036.png"));
+  EXPECT_FALSE(bytes("frame-000140.png").empty());
   fs::remove_all(dir);
 }
 
