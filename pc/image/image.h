@@ -71,6 +71,9 @@ struct TextScreen {
 // `pitch` pixels from one row to the next.
 void DrawText(const TextScreen& screen, std::uint32_t* out, std::size_t pitch);
 void DrawFrame(const std::uint8_t* frame, const Colours& colours, std::uint32_t* out, std::size_t pitch);
+// Only rows firstRow..endRow-1 of the frame (into the same rows of out).
+void DrawFrameRows(const std::uint8_t* frame, const Colours& colours, std::uint32_t* out, std::size_t pitch,
+                   int firstRow, int endRow);
 
 // The text screen of the machine as it is now, in the phases of display frame `frame`.
 TextScreen CurrentTextScreen(std::uint64_t frame);

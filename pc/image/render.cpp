@@ -75,12 +75,17 @@ CursorLines CursorScanLines(CursorShapeLines shape) {
 }
 
 void DrawFrame(const std::uint8_t* frame, const Colours& colours, std::uint32_t* out, std::size_t pitch) {
+  DrawFrameRows(frame, colours, out, pitch, 0, kFrameHeight);
+}
+
+void DrawFrameRows(const std::uint8_t* frame, const Colours& colours, std::uint32_t* out, std::size_t pitch,
+                   int firstRow, int endRow) {
   // One plain lookup a pixel through restrict-qualified pointers: the
   // compiler then knows the stores cannot change the table or the frame and
   // keeps the loop tight at every optimisation level (a local copy of the
   // table or a hand-unrolled body turn into stack traffic at -O3).
   const std::uint32_t* __restrict table = colours.data();
-  for (int y = 0; y < kFrameHeight; ++y) {
+  for (int y = firstRow; y < endRow; ++y) {
     const std::uint8_t* __restrict src = frame + y * kFrameWidth;
     std::uint32_t* __restrict dst = out + y * pitch;
     for (int x = 0; x < kFrameWidth; ++x) dst[x] = table[src[x]];

@@ -300,33 +300,52 @@ class WindowBackend final : public Backend {
   }
 
   void ShowFrame() {
-    std::memcpy(shown_.frame.data(), GraphicsFrame(), kFrameBytes);
-    std::memcpy(shown_.dac.data(), Dac(), shown_.dac.size());
+    const std::uint8_t* frame = GraphicsFrame();
+    const std::uint8_t* dac = Dac();
     const bool again = shown_.any && shown_.graphics && !layoutDue_;
-    shown_.any = true;
-    shown_.graphics = true;
     lastFrameShown_ = Now();
-    image::DrawFrame(shown_.frame.data(), image::DacColours(shown_.dac.data()), picture_.data(), image::kFrameWidth);
     if (!again) {
+      std::memcpy(shown_.frame.data(), frame, kFrameBytes);
+      std::memcpy(shown_.dac.data(), dac, shown_.dac.size());
+      shown_.any = true;
+      shown_.graphics = true;
+      image::DrawFrame(shown_.frame.data(), image::DacColours(shown_.dac.data()), picture_.data(), image::kFrameWidth);
       Present(image::kFrameWidth, image::kFrameHeight);
-      std::memcpy(presented_.data(), picture_.data(), presented_.size() * sizeof(std::uint32_t));
       return;
     }
-    // Only the runs of rows whose pixels changed since the last frame shown
-    // are scaled and handed over: most of a palette-animated frame stays.
+    // Only the rows that show something else than the last frame shown are
+    // drawn, scaled and handed over: rows whose bytes changed, and rows with
+    // a pixel in a colour whose DAC entry changed. A palette-animated frame
+    // leaves most rows as they were.
+    std::array<std::uint8_t, 256> recoloured{};
+    bool anyRecoloured = false;
+    for (int i = 0; i < 256; ++i) {
+      if (std::memcmp(dac + 3 * i, shown_.dac.data() + 3 * i, 3) != 0) {
+        recoloured[i] = 1;
+        anyRecoloured = true;
+      }
+    }
+    const image::Colours colours = image::DacColours(dac);
     runs_.clear();
-    constexpr std::size_t kRowBytes = image::kFrameWidth * sizeof(std::uint32_t);
     for (int y = 0; y < image::kFrameHeight; ++y) {
-      const std::uint32_t* now = picture_.data() + y * image::kFrameWidth;
-      std::uint32_t* before = presented_.data() + y * image::kFrameWidth;
-      if (std::memcmp(now, before, kRowBytes) == 0) continue;
-      std::memcpy(before, now, kRowBytes);
+      const std::uint8_t* now = frame + y * image::kFrameWidth;
+      std::uint8_t* before = shown_.frame.data() + y * image::kFrameWidth;
+      bool changed = std::memcmp(now, before, image::kFrameWidth) != 0;
+      if (!changed && anyRecoloured) {
+        std::uint8_t hit = 0;
+        for (int x = 0; x < image::kFrameWidth; ++x) hit |= recoloured[now[x]];
+        changed = hit != 0;
+      }
+      if (!changed) continue;
+      std::memcpy(before, now, image::kFrameWidth);
+      image::DrawFrameRows(shown_.frame.data(), colours, picture_.data(), image::kFrameWidth, y, y + 1);
       if (!runs_.empty() && runs_.back().end == y) {
         runs_.back().end = y + 1;
       } else {
         runs_.push_back({y, y + 1});
       }
     }
+    std::memcpy(shown_.dac.data(), dac, shown_.dac.size());
     if (!runs_.empty()) Present(image::kFrameWidth, image::kFrameHeight, runs_);
   }
 
@@ -466,9 +485,7 @@ class WindowBackend final : public Backend {
   SDL_Surface* converted_ = nullptr;  // for a window of another pixel format
   // What is shown, before scaling: 320 x 200 or 640 x 400 pixels.
   std::vector<std::uint32_t> picture_ = std::vector<std::uint32_t>(image::kTextWidth * image::kTextHeight);
-  // The mode-13h picture as last handed over, and the runs of rows changed since.
-  std::vector<std::uint32_t> presented_ = std::vector<std::uint32_t>(image::kFrameWidth * image::kFrameHeight);
-  std::vector<Rows> runs_;
+  std::vector<Rows> runs_;  // of mode-13h rows changed since the last frame shown
   std::vector<SDL_Rect> rects_;
   bool layoutDue_ = true;  // the window was resized or uncovered: redraw it all
   std::uint64_t nextRefresh_ = 0;
