@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -64,7 +65,7 @@ class TerminalBackend final : public Backend {
     tty::InstallSignalHandlers();
     tty::Enter(term_.rfind("linux", 0) == 0);
     TakeSize();
-    encoder_.Invalidate();
+    Invalidate();
     changed_ = true;
   }
 
@@ -134,12 +135,12 @@ class TerminalBackend final : public Backend {
       // Back from a stop: take the terminal again once it is ours.
       if (!tty::Active()) tty::Enter(term_.rfind("linux", 0) == 0);
       TakeSize();
-      encoder_.Invalidate();
+      Invalidate();
       changed_ = true;
     }
     if (events.resized) {
       TakeSize();
-      encoder_.Invalidate();
+      Invalidate();
       changed_ = true;
     }
     if (tty::Active()) TakeInput();
@@ -190,7 +191,7 @@ class TerminalBackend final : public Backend {
     out += std::to_string(rows_ / 2 + 1) + ";" + std::to_string((columns_ - static_cast<int>(notice.size())) / 2 + 1);
     out += "H" + notice;
     if (tty::Active()) tty::Write(out);
-    encoder_.Invalidate();
+    Invalidate();
     for (;;) {
       Sleep(kNever);
       const tty::Events events = tty::TakeEvents();
@@ -219,18 +220,56 @@ class TerminalBackend final : public Backend {
     screen_.cursor = BiosCursor();
   }
 
+  // The terminal's contents are unknown: the next refresh draws it all.
+  void Invalidate() {
+    encoder_.Invalidate();
+    inputKnown_ = false;
+  }
+
+  // Whether what the screen is composed from is as it was at the last
+  // refresh; if not, keeps it for the next look. Most refreshes while a
+  // program waits find nothing new, and this costs less than composing.
+  bool SameInput() {
+    const std::uint8_t mode = VideoMode();
+    const std::uint8_t* page = mode == 7 ? MonoTextPage() : ColourTextPage();
+    const Cursor cursor = BiosCursor();
+    const bool same = inputKnown_ && mode == input_.mode && BlinkEnabled() == input_.blink &&
+                      cursor == input_.cursor && std::equal(page, page + kTextPageBytes, input_.page.begin()) &&
+                      std::equal(Dac(), Dac() + input_.dac.size(), input_.dac.begin());
+    if (!same) {
+      input_.mode = mode;
+      input_.blink = BlinkEnabled();
+      input_.cursor = cursor;
+      std::copy(page, page + kTextPageBytes, input_.page.begin());
+      std::copy(Dac(), Dac() + input_.dac.size(), input_.dac.begin());
+      inputKnown_ = true;
+    }
+    return same;
+  }
+
   void Refresh(std::uint64_t now) {
     lastRefresh_ = now;
     changed_ = false;
     if (!tty::Active() || !fits_) return;
+    if (SameInput()) return;
     Compose();
     out_.clear();
     encoder_.Encode(screen_, out_);
     if (!out_.empty()) tty::Write(out_);
   }
 
+  struct Input {
+    std::uint8_t mode = 0;
+    bool blink = false;
+    Cursor cursor;
+    std::array<std::uint8_t, kTextPageBytes> page{};
+    std::array<std::uint8_t, 768> dac{};
+  };
+
   std::string term_;
   Encoder encoder_;
+  Input input_;
+  bool inputKnown_ = false;
   KeyDecoder decoder_;
   Screen screen_;
   std::string out_;
