@@ -41,6 +41,21 @@ def cpu_seconds(pid):
     return total / 1e9
 
 
+def thread_seconds(pid, prefix):
+    """On-CPU time of the threads of pid whose name starts with prefix."""
+    total = 0
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/comm") as f:
+                if not f.read().startswith(prefix):
+                    continue
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+    except FileNotFoundError:
+        pass
+    return total / 1e9
+
+
 def peak_kib(pid):
     """The resident high-water mark of pid (read while it runs: the kernel's
     figure at its end would also count the forked Python before the exec)."""
@@ -211,16 +226,20 @@ def loader_in_window(build, x, rows):
                                 stderr=subprocess.DEVNULL)
         time.sleep(4.0)  # the fade, the white flash, into the first scene
         x_start = cpu_seconds(x.proc.pid)
+        sound_start = thread_seconds(proc.pid, "SDLAudio")
         start = time.monotonic()
         share = cpu_share(proc.pid, 10)
-        x_share = 100 * (cpu_seconds(x.proc.pid) - x_start) / (time.monotonic() - start)
+        elapsed = time.monotonic() - start
+        x_share = 100 * (cpu_seconds(x.proc.pid) - x_start) / elapsed
+        sound = 100 * (thread_seconds(proc.pid, "SDLAudio") - sound_start) / elapsed
         peak = peak_kib(proc.pid)
         proc.terminate()
         proc.wait()
         size = f"{320 * scale}x{240 * scale}"
         rows.append((f"loader, first scene in a {size} window with sound: CPU", "under 3 %", f"{share:.2f} %",
                      share < 3))
-        rows.append((f"  the X server (Xvfb) meanwhile", "(report)", f"{x_share:.2f} %", None))
+        rows.append(("  of which the sound thread (player and OPL emulation)", "(report)", f"{sound:.2f} %", None))
+        rows.append(("  the X server (Xvfb) meanwhile", "(report)", f"{x_share:.2f} %", None))
         if scale == 3:
             rows.append(("loader in a window: peak memory", "report", f"{peak / 1024:.1f} MiB", None))
 
