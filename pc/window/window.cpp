@@ -26,6 +26,7 @@
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/cp437.h"
+#include "pc/detail.h"
 #include "pc/image/image.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -219,7 +220,7 @@ class WindowBackend final : public Backend {
   void Finish(int exitCode) override {
     (void)exitCode;
     if (window_ != nullptr) Refresh(clock::FrameAt(Now()));
-    EchoCursorRow();
+    EchoLastText();
   }
 
  private:
@@ -399,22 +400,26 @@ class WindowBackend final : public Backend {
     }
   }
 
-  // The window closes with the program, so the text left on the cursor's
-  // row (the loader's credit line) also goes to the terminal it was started from.
-  void EchoCursorRow() {
+  // The window closes with the program, so what the program wrote last (the
+  // loader's credit line, even where it wrapped onto a new bottom row) also
+  // goes to the terminal it was started from; failing that, the cursor's row.
+  void EchoLastText() {
     if (image::GraphicsMode()) return;
-    const image::TextScreen screen = image::CurrentTextScreen(0);
-    if (screen.cursorRow < 0 || screen.cursorRow >= image::kTextRows) return;
-    std::string row;
-    for (int column = 0; column < image::kTextColumns; ++column) {
-      row += static_cast<char>(screen.page[2 * (screen.cursorRow * image::kTextColumns + column)]);
+    std::string text = detail::LastWrittenText();
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (text.empty()) {
+      const image::TextScreen screen = image::CurrentTextScreen(0);
+      if (screen.cursorRow < 0 || screen.cursorRow >= image::kTextRows) return;
+      for (int column = 0; column < image::kTextColumns; ++column) {
+        text += static_cast<char>(screen.page[2 * (screen.cursorRow * image::kTextColumns + column)]);
+      }
     }
-    for (char& ch : row) {
+    for (char& ch : text) {
       if (ch == '\0') ch = ' ';
     }
-    row.erase(row.find_last_not_of(' ') + 1);
-    if (row.empty()) return;
-    const std::string line = cp437::ToUtf8(row) + "\n";
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (text.empty()) return;
+    const std::string line = cp437::ToUtf8(text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
   }
