@@ -142,6 +142,7 @@ namespace pc::detail {
 bool ScanPending() { return console::g_scanPending; }
 
 void StartConsole() {
+  console::g_lastWrite = {};  // the DOS screen laid out before the program is not its text
   const CursorPos pos = Cursor();
   const std::uint8_t* page = VideoMode() == 7 ? Segment(kMonoTextSegment) : Segment(kColourTextSegment);
   console::g_attr = page[(pos.row * 80 + pos.column) * 2 + 1] & 0x7F;

@@ -33,7 +33,7 @@ void SetCursor(CursorPos pos);
 void StartConsole();
 // Whether the console holds the scan code of an extended key for the next read.
 bool ScanPending();
-// The characters from where the console's latest Write began up to the
+// The characters from where the program's latest console Write began up to the
 // cursor, as they stand on the text page now (rows joined); empty when that
 // start has scrolled off the top or the cursor stands before it.
 std::string LastWrittenText();

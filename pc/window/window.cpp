@@ -402,18 +402,10 @@ class WindowBackend final : public Backend {
 
   // The window closes with the program, so what the program wrote last (the
   // loader's credit line, even where it wrapped onto a new bottom row) also
-  // goes to the terminal it was started from; failing that, the cursor's row.
+  // goes to the terminal it was started from.
   void EchoLastText() {
     if (image::GraphicsMode()) return;
     std::string text = detail::LastWrittenText();
-    text.erase(text.find_last_not_of(' ') + 1);
-    if (text.empty()) {
-      const image::TextScreen screen = image::CurrentTextScreen(0);
-      if (screen.cursorRow < 0 || screen.cursorRow >= image::kTextRows) return;
-      for (int column = 0; column < image::kTextColumns; ++column) {
-        text += static_cast<char>(screen.page[2 * (screen.cursorRow * image::kTextColumns + column)]);
-      }
-    }
     for (char& ch : text) {
       if (ch == '\0') ch = ' ';
     }

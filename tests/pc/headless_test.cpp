@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "pc/console.h"
+#include "pc/detail.h"
 #include "pc/headless/headless.h"
 #include "pc/machine.h"
 
@@ -103,6 +104,27 @@ TEST(Headless, RunTakesItsSettingsFromTheEnvironmentAndWritesSnapshots) {
   ::unsetenv("PC_KEYS");
   ::unsetenv("PC_SNAPSHOT_DIR");
   fs::remove_all(dir);
+}
+
+void SilentProgram() { pc::console::ReadKey(); }
+
+// A window echoes the program's last write to the terminal when it closes:
+// the DOS screen the machine lays out before the program starts is not one.
+TEST(Headless, LastWrittenTextIsTheProgramsOwn) {
+  struct Case {
+    void (*program)();
+    const char* text;
+  };
+  ::setenv("PC_BACKEND", "headless", 1);
+  ::setenv("PC_KEYS", "x", 1);
+  char name[] = "appgen";
+  char* argv[] = {name, nullptr};
+  for (const Case& c : {Case{&SmallProgram, "hi"}, Case{&SilentProgram, ""}}) {
+    EXPECT_EQ(pc::Run(1, argv, pc::Program::kAppgen, c.program), 0);
+    EXPECT_EQ(pc::detail::LastWrittenText(), c.text);
+  }
+  ::unsetenv("PC_BACKEND");
+  ::unsetenv("PC_KEYS");
 }
 
 }  // namespace
