@@ -17,6 +17,11 @@ BLANK = 0x20
 RAMP_ICE = [(BLANK, 7, 0), (B0, 1, 0), (B1, 1, 0), (B2, 1, 0), (DB, 1, 0),
             (B0, 3, 1), (B1, 3, 1), (B2, 3, 1), (DB, 3, 0),
             (B0, 11, 3), (B1, 11, 3), (B2, 11, 3), (DB, 11, 0), (DB, 15, 0)]
+# For logos that must also read as plain text: every step inside is dense.
+RAMP_LOGO = [(BLANK, 7, 0), (DB, 1, 0), (B2, 1, 3), (B1, 3, 1), (B2, 3, 1), (DB, 3, 0),
+             (B1, 11, 3), (B2, 11, 3), (DB, 11, 0), (DB, 15, 0)]
+RAMP_LOGO_EMBER = [(BLANK, 7, 0), (DB, 4, 0), (B1, 12, 4), (B2, 12, 4), (DB, 12, 0),
+                   (B1, 14, 4), (B2, 14, 4), (DB, 14, 0), (DB, 15, 0)]
 RAMP_STEEL = [(BLANK, 7, 0), (B0, 8, 0), (B1, 8, 0), (B2, 8, 0), (DB, 8, 0),
               (B2, 8, 7), (B1, 8, 7), (B0, 8, 7), (DB, 7, 0),
               (B0, 15, 7), (B1, 15, 7), (B2, 15, 7), (DB, 15, 0)]
@@ -196,3 +201,36 @@ def save_ans(canvas, path, title):
     body = encode(canvas)
     with open(path, 'wb') as f:
         f.write(body + b'\x1a' + sauce(title, len(body)))
+
+
+def paint_levels(canvas, levels, ramp, split=False):
+    """Paints dots that carry a brightness from 0 to 1 with a colour ramp.
+
+    levels maps (column, half row) to a brightness, half rows counted as in
+    Canvas.shape. A cell wholly covered takes the ramp step of its mean
+    brightness; with split, a cell whose two halves differ by much is split into
+    two solid halves instead, so that highlights stay sharp."""
+    top_step = len(ramp) - 1
+    def index(v):
+        return max(1, min(top_step, round(v * (top_step - 1)) + 1))
+    cells = {}
+    for (x, py), v in levels.items():
+        cells.setdefault((x, py // 2), [None, None])[py % 2] = v
+    for (x, y), (t, b) in cells.items():
+        if t is not None and b is not None:
+            st, sb = solid(ramp[index(t)]), solid(ramp[index(b)])
+            if split and abs(t - b) > 0.28 and st != sb and (st < 8 or sb < 8):
+                canvas.put(x, y, BLANK, 7, 0)
+                canvas.half(x, y, st, sb)
+            else:
+                canvas.step(x, y, ramp, index((t + b) / 2))
+        else:
+            v = t if t is not None else b
+            colour = solid(ramp[index(v)])
+            canvas.half(x, y, colour if t is not None else None, colour if b is not None else None)
+
+
+def mono(canvas, y1=1, y2=25, x1=1, x2=80):
+    """The canvas rows as plain text, as a text viewer shows them."""
+    return '\n'.join(bytes(canvas.get(x, y)[0] for x in range(x1, x2 + 1)).decode('cp437')
+                     for y in range(y1, y2 + 1))

@@ -10,34 +10,37 @@ from ansikit import *
 from letters import layout
 
 
-def block_word(c, word, x0, y0, ramp, levels, split=None, shadow=None):
-    """A word in block letters, top row y0, lit from above and from the left.
+def block_word(c, word, x0, y0, ramp, top=1.0, bottom=0.2, cut=None, horizon=10, shadow=8):
+    """A word in block letters, top row y0, lit from the upper left.
 
-    levels[r] is the ramp step of letter row r; the left edges of strokes catch
-    the light one step brighter, the right edges fall one step darker. split
-    cuts a thin dark line through the letters at that dot row. Returns the dots
-    and the width."""
+    The body darkens from top to bottom, in two bands split by a thin cut at
+    dot row cut; edges facing the light are brighter, edges turned away darker.
+    The shadow falls one cell down and right. Returns the dots and the width."""
     dots, width = layout(word)
-    if split is not None:
-        dots = {(dx, dy) for (dx, dy) in dots if dy != split}
-    def inside(px, py):
-        return (px - x0, py - 2 * y0) in dots
-    def level(x, y):
-        dx, dy = x - x0, 2 * (y - y0)
-        lv = levels[min(y - y0, len(levels) - 1)]
-        if (dx - 1, dy) not in dots:
-            lv += 1
-        elif (dx + 1, dy) not in dots:
-            lv -= 1
-        return lv
+    if cut is not None:
+        dots = {(dx, dy) for (dx, dy) in dots if dy != cut}
+    py0 = 2 * y0
     if shadow is not None:
-        # The shadow falls one cell down and right, on cells the letters leave empty.
-        covered = lambda x, y: (x - x0, 2 * (y - y0)) in dots or (x - x0, 2 * (y - y0) + 1) in dots
-        for y in range(y0 + 1, y0 + 7):
-            for x in range(x0 + 1, x0 + width + 1):
-                if covered(x - 1, y - 1) and not covered(x, y):
-                    c.put(x, y, B1, shadow, 0)
-    c.shape(x0, y0, x0 + width - 1, y0 + 5, inside, level, ramp)
+        # Whole cells of shade, so that the shadow also reads as plain text.
+        filled = {(dx, dy // 2) for (dx, dy) in dots}
+        for (cx, cy) in filled:
+            if (cx + 1, cy + 1) not in filled:
+                c.put(x0 + cx + 1, y0 + cy + 1, B1 if shadow == 1 else B0, shadow, 0)
+    split = cut if cut is not None else horizon
+    levels = {}
+    for (dx, dy) in dots:
+        if dy < split:
+            # The sky half: bright at the head, dimming towards the horizon.
+            v = top - (top - 0.55) * dy / max(1, split - 1)
+        else:
+            # Below the horizon the body drops dark and brightens again towards the foot.
+            v = bottom + 0.3 * (dy - split) / max(1, 15 - split)
+        if (dx - 1, dy) not in dots or (dx, dy - 1) not in dots:
+            v += 0.25
+        elif (dx + 1, dy) not in dots or (dx, dy + 1) not in dots:
+            v -= 0.2
+        levels[(x0 + dx, py0 + dy)] = max(0.0, min(1.0, v))
+    paint_levels(c, levels, ramp)
     return dots, width
 
 
@@ -49,29 +52,35 @@ def reflection(c, dots, width, x0, y, ramp, levels):
                 c.step(x0 + dx, y + i, ramp, lv)
 
 
+def fading_rule(c, y, x1, x2, glyph, ramp_colours, centre):
+    """A thin line of half blocks, brightest at centre, that breaks into
+    dashes towards its ends."""
+    for x in range(x1, x2 + 1):
+        d = abs(x - centre) / max(centre - x1, x2 - centre)
+        if d > 0.78 and (x % 2 == 0 or (d > 0.9 and x % 3)):
+            continue
+        colour = ramp_colours[min(len(ramp_colours) - 1, int(d * len(ramp_colours)))]
+        c.put(x, y, glyph, colour)
+
+
 def title_screen():
     c = Canvas()
     c.fill(1, 15, 80, 25, BLANK, 15, 0)
-    # A bar of light across the top; the light source sits above the logo's left half.
-    dots, width = block_word(c, 'MORVANTINE', 3, 5, RAMP_ICE, [12, 13, 11, 9, 8, 6], shadow=8)
-    reflection(c, dots, width, 3, 12, RAMP_ICE, [3, 2, 1])
-    for x in range(2, 80):
-        d = abs(x - 30) / 50
-        colour = 15 if d < 0.12 else 11 if d < 0.3 else 3 if d < 0.55 else 1
-        c.half(x, 11, None, colour)
-        c.half(x, 4, colour, None)
-    # Above the logo: the group presents its generator, the line fading out to the edges.
-    words = ' Morvantine presents: the application generator '
+    # The light comes from the upper left, so the rules are brightest above the M.
+    block_word(c, 'MORVANTINE', 3, 5, RAMP_LOGO, shadow=8)
+    fading_rule(c, 4, 2, 79, DF, [15, 11, 3, 3, 1, 1], 18)
+    fading_rule(c, 14, 2, 79, DC, [11, 3, 1, 1, 1, 1], 18)
+    # Above the logo: the group presents its generator.
+    words = 'Morvantine presents the Application Generator'
     x0 = 41 - len(words) // 2
-    for x in range(2, 80):
-        d = abs(x - 41)
-        if d < 34:
-            c.text(x, 2, '\u2500', 7 if d < 28 else 8)
-        else:
-            c.put(x, 2, 0xFA, 8)
     c.text(x0, 2, words, 3)
-    c.text(x0 + 1, 2, 'Morvantine', 11)
-    c.text(77, 3, 'ash', 8)
+    c.text(x0, 2, 'Morvantine', 11)
+    c.text(x0 + 24, 2, 'Application Generator', 15)
+    for x in range(3, x0 - 2):
+        c.put(x, 2, 0xC4 if x > x0 - 14 else 0xFA, 8 if x < x0 - 8 else 7)
+    for x in range(x0 + len(words) + 2, 79):
+        c.put(x, 2, 0xC4 if x < x0 + len(words) + 14 else 0xFA, 8 if x > x0 + len(words) + 8 else 7)
+    c.text(73, 3, 'ash/MvT', 8)
     return c
 
 
@@ -220,21 +229,21 @@ def rolemenu_screen():
 def notes_screen():
     c = Canvas()
     dots, width = layout('NOTES')
-    block_word(c, 'NOTES', 41 - width // 2, 2, RAMP_ICE, [12, 13, 11, 9, 8, 6], shadow=8)
+    block_word(c, 'NOTES', 41 - width // 2, 1, RAMP_ICE)
     shaded_frame(c, 17, 9, 64, 17)
     c.text(21, 10, 'Anything else you want us to know?', 11)
     for k in range(1, 5):
         c.text(21, 11 + k, f'{k}:', 8)
         c.fill(24, 11 + k, 60, 11 + k, BLANK, 15, 0)
     dots, width = layout('MvT')
-    block_word(c, 'MvT', 41 - width // 2, 19, RAMP_EMBER, [10, 11, 9, 7, 6, 5], shadow=8)
+    block_word(c, 'MvT', 41 - width // 2, 18, RAMP_EMBER)
     c.text(77, 25, 'ash', 8)
     return c
 
 
 def closing_screen():
     c = Canvas()
-    dots, width = block_word(c, 'MORVANTINE', 3, 2, RAMP_ICE, [12, 13, 11, 9, 8, 6], shadow=8)
+    dots, width = block_word(c, 'MORVANTINE', 3, 1, RAMP_ICE)
     for x in range(2, 80):
         d = abs(x - 30) / 50
         colour = 15 if d < 0.12 else 11 if d < 0.3 else 3 if d < 0.55 else 1
