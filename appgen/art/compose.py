@@ -229,15 +229,27 @@ def rolemenu_screen():
 def notes_screen():
     c = Canvas()
     dots, width = layout('NOTES')
-    block_word(c, 'NOTES', 41 - width // 2, 1, RAMP_ICE)
-    shaded_frame(c, 17, 9, 64, 17)
-    c.text(21, 10, 'Anything else you want us to know?', 11)
+    x0 = 41 - width // 2
+    stars(c, 1, 1, 80, 9, 11, 26)
+    block_word(c, 'NOTES', x0, 1, RAMP_LOGO)
+    fading_rule(c, 9, 6, 75, DF, [15, 11, 3, 3, 1, 1], 24)
+    plate_frame(c, 17, 10, 64, 16, 'last words', accent=4, inner=False)
+    c.text(21, 11, 'Anything else you want us to know?', 11)
+    c.text(21, 11, 'A', 15)
     for k in range(1, 5):
         c.text(21, 11 + k, f'{k}:', 8)
         c.fill(24, 11 + k, 60, 11 + k, BLANK, 15, 0)
+    for y, line in enumerate(['an empty', 'line ends', 'your notes.']):
+        c.text(4, 12 + y, line.rjust(11), 8)
+    for y, line in enumerate(['we read', 'every', 'word.']):
+        c.text(68, 12 + y, line, 8)
     dots, width = layout('MvT')
-    block_word(c, 'MvT', 41 - width // 2, 18, RAMP_EMBER)
-    c.text(77, 25, 'ash', 8)
+    block_word(c, 'MvT', 41 - width // 2, 18, RAMP_LOGO_EMBER)
+    for x in range(3, 26):
+        c.put(x, 22, 0xC4 if x > 10 else 0xFA, 8 if x < 18 else 4)
+    for x in range(57, 79):
+        c.put(x, 22, 0xC4 if x < 70 else 0xFA, 4 if x < 63 else 8)
+    c.text(72, 25, 'ash/MvT', 8)
     return c
 
 
@@ -258,129 +270,6 @@ def plate_frame(c, x1, y1, x2, y2, title=None, lit=(15, 7, 7, 8), dark=8, accent
             c.put(x, y2 - 1, 0xC4, 8)
         for y in range(y1 + 2, y2 - 1):
             c.put(x2 - 1, y, 0xB3, 8)
-        c.put(x2 - 1, y2 - 1, 0xD9, 8)
-        c.put(x2 - 1, y1 + 1, 0xBF, 8)
-        c.put(x1 + 1, y2 - 1, 0xC0, 8)
-    for y in range(y1 + 1, y2 + 2):
-        c.put(x2 + 1, y, B0, 8, 0)
-    for x in range(x1 + 1, x2 + 2):
-        c.put(x, y2 + 1, B0, 8, 0)
-
-
-def applicant_screen():
-    c = Canvas()
-    # Left: the spires of Morvantine under a low moon, which lights the whole picture from the upper left.
-    # A faint halo first, then the moon over it.
-    for y in range(1, 13):
-        for x in range(1, 22):
-            d = ((x + 0.5 - 10) ** 2 + (2 * y + 1 - 12) ** 2) ** 0.5
-            if d < 10.5:
-                c.put(x, y, B0, 1, 0)
-    stars(c, 1, 1, 37, 18, 7, 34)
-    sphere(c, 10, 12, 7.5, RAMP_STEEL, light=(-0.7, -0.5, 0.5))
-    # (left, right, apex dot row, eaves dot row); the nearer spires stand lower and wider.
-    spires = [(20, 25, 16, 26), (3, 8, 22, 31), (27, 34, 12, 23), (10, 17, 8, 20), (34, 37, 28, 34)]
-    for x1, x2, apex, eaves in spires:
-        mid = (x1 + x2) / 2
-        half = (x2 - x1) / 2 + 1
-        def inside(px, py, x1=x1, x2=x2, apex=apex, eaves=eaves, mid=mid, half=half):
-            if py >= eaves:
-                return x1 <= px <= x2
-            if py < apex:
-                return False
-            spread = half * (py - apex) / (eaves - apex)
-            return abs(px + 0.5 - (mid + 0.5)) <= spread
-        def level(x, y, x1=x1, mid=mid):
-            # Faces towards the moon are lit, the far faces sink into the dark.
-            if x <= x1:
-                return 7
-            return 5 if x < mid else 2
-        c.shape(max(1, x1 - 2), 1, min(37, x2 + 2), 25, inside, level, RAMP_NIGHT)
-        # Windows: warm light on the dark side.
-        for wy in range((eaves + 4) // 2, 24, 4):
-            wx = int(mid) + 1
-            if wx <= min(37, x2) and c.back_at(wx, wy) < 8:
-                c.put(wx, wy, DC, 14, c.back_at(wx, wy))
-    # The hill the spires stand on, its crest catching the light.
-    def hill(px, py):
-        return py >= 44 + 3 * math.cos((px - 4) / 7.0)
-    c.shape(1, 20, 37, 25, hill, lambda x, y: 2 if y < 24 else 1, RAMP_NIGHT)
-    # Right: the form.
-    shaded_frame(c, 38, 1, 77, 23)
-    c.text(41, 1, '\u2561', 7)
-    c.text(42, 1, ' Applicant ', 11)
-    c.text(53, 1, '\u255e', 7)
-    labels = [('Alias:', 2, 47), ('Real Name:', 3, 51), ('Voice Number:', 4, 54), ('Data Number:', 5, 53), ('Location:', 6, 50)]
-    for label, row, field in labels:
-        c.text(41, row, label, 3)
-        width = 12 if 'Number' in label else 76 - field
-        c.fill(field, row, field + width - 1, row, BLANK, 15, 0)
-    for heading, row in [('Personal References', 8), ('Board References ( With Area Codes)', 13), ('Affiliations', 18)]:
-        c.text(41, row, heading, 11)
-        for k in range(1, 4):
-            c.text(41, row + k, f'{k}:', 8)
-            c.fill(43, row + k, 75, row + k, BLANK, 15, 0)
-    c.text(71, 24, 'ash', 8)
-    return c
-
-
-def rolemenu_screen():
-    c = Canvas()
-    # Left: a raised light grey panel.
-    c.fill(2, 3, 35, 18, BLANK, 0, 7)
-    c.frame(2, 3, 35, 18, 15, 8, 7, double=False)
-    for y in range(4, 20):
-        c.put(36, y, B1, 8, 0)
-    for x in range(3, 37):
-        c.put(x, 19, B1, 8, 0)
-    c.text(12, 6, 'Apply to us as:', 0, 7)
-    items = ["    ANSi Artist      ", "   VGA/RIP Artist    ", "     Programmer      ", "      Musician       ",
-             "       Writer        ", "       Courier       ", "  Distribution Site  ", "   Exit Generator    "]
-    for i, item in enumerate(items):
-        c.text(8, 8 + i, item, 0, 7)
-    # Right: a ringed world, lit from the upper left.
-    stars(c, 37, 1, 80, 25, 3, 60)
-    ring(c, 61, 25, 27, 8, 0.4, RAMP_EMBER, lambda dy: dy < 0, x1=39)
-    sphere(c, 61, 25, 16, RAMP_ICE, x1=37, bands=0.1)
-    ring(c, 61, 25, 27, 8, 0.4, RAMP_EMBER, lambda dy: dy >= 0, x1=39)
-    c.text(73, 25, 'ash', 8)
-    return c
-
-
-def notes_screen():
-    c = Canvas()
-    dots, width = layout('NOTES')
-    block_word(c, 'NOTES', 41 - width // 2, 1, RAMP_ICE)
-    shaded_frame(c, 17, 9, 64, 17)
-    c.text(21, 10, 'Anything else you want us to know?', 11)
-    for k in range(1, 5):
-        c.text(21, 11 + k, f'{k}:', 8)
-        c.fill(24, 11 + k, 60, 11 + k, BLANK, 15, 0)
-    dots, width = layout('MvT')
-    block_word(c, 'MvT', 41 - width // 2, 18, RAMP_EMBER)
-    c.text(77, 25, 'ash', 8)
-    return c
-
-
-def plate_frame(c, x1, y1, x2, y2, title=None, lit=(15, 7, 7, 8), dark=8, accent=None, inner=True):
-    """A frame of half blocks lit from the upper left, a thin inner line of box
-    drawing, a dithered shadow outside and, when given, a title on a plate."""
-    def tone(t):
-        return lit[min(len(lit) - 1, int(t * len(lit)))]
-    for x in range(x1, x2 + 1):
-        c.put(x, y1, DC, tone((x - x1) / (x2 - x1 + 1)))
-        c.put(x, y2, DF, dark)
-    for y in range(y1 + 1, y2):
-        c.put(x1, y, DE, tone(0.5 * (y - y1) / (y2 - y1)))
-        c.put(x2, y, DD, dark)
-    # The inner line, one cell inside, only where the light falls across it.
-    if not inner:
-        y2, x2 = y2 + 99, x2 + 99
-    for x in range(x1 + 2, x2 - 1):
-        c.put(x, y2 - 1, 0xC4, 8) if y2 - y1 > 3 else None
-    for y in range(y1 + 2, y2 - 1):
-        c.put(x2 - 1, y, 0xB3, 8) if x2 - x1 > 8 else None
-    if y2 - y1 > 3 and x2 - x1 > 8:
         c.put(x2 - 1, y2 - 1, 0xD9, 8)
         c.put(x2 - 1, y1 + 1, 0xBF, 8)
         c.put(x1 + 1, y2 - 1, 0xC0, 8)
