@@ -146,49 +146,105 @@ def shaded_frame(c, x1, y1, x2, y2, back=0):
         c.put(x, y2 + 1, B0, 8, 0)
 
 
-def applicant_screen():
-    c = Canvas()
-    # Left: the spires of Morvantine under a low moon, which lights the whole picture from the upper left.
-    # A faint halo first, then the moon over it.
-    for y in range(1, 13):
-        for x in range(1, 22):
-            d = ((x + 0.5 - 10) ** 2 + (2 * y + 1 - 12) ** 2) ** 0.5
-            if d < 10.5:
+def moon(c, cx, cy, r, craters):
+    """A full moon lit from the upper left, with darker seas; cx, cy, r in dots."""
+    levels = {}
+    for py in range(int(cy - r) - 1, int(cy + r) + 2):
+        for px in range(int(cx - r) - 1, int(cx + r) + 2):
+            nx, ny = (px + 0.5 - cx) / r, (py + 0.5 - cy) / r
+            d = nx * nx + ny * ny
+            if d >= 1:
+                continue
+            nz = (1 - d) ** 0.5
+            v = 0.15 + 0.85 * max(0.0, -0.62 * nx - 0.5 * ny + 0.6 * nz)
+            for (kx, ky, kr) in craters:
+                if (px + 0.5 - kx) ** 2 + (py + 0.5 - ky) ** 2 < kr * kr:
+                    v *= 0.72
+            levels[(px, py)] = min(1.0, v)
+    paint_levels(c, levels, RAMP_STEEL)
+
+
+def city(c):
+    """The spires of Morvantine by night on the left side, their reflection in the water below."""
+    # A glow low over the horizon, then the stars and the moon with its halo.
+    for y in range(13, 22):
+        for x in range(1, 38):
+            if (y >= 17 or (x + y) % (19 - y) == 0):
                 c.put(x, y, B0, 1, 0)
-    stars(c, 1, 1, 37, 18, 7, 34)
-    sphere(c, 10, 12, 7.5, RAMP_STEEL, light=(-0.7, -0.5, 0.5))
-    # (left, right, apex dot row, eaves dot row); the nearer spires stand lower and wider.
+    for y in range(1, 12):
+        for x in range(1, 24):
+            d = ((x + 0.5 - 11) ** 2 + (2 * y + 1 - 10) ** 2) ** 0.5
+            if 8.5 < d < 10.8:
+                c.put(x, y, B0, 1, 0)
+    stars(c, 1, 1, 37, 14, 7, 30)
+    moon(c, 11, 10, 7.6, [(8, 7, 2.2), (13, 12, 2.6), (9, 13, 1.4), (14, 6, 1.2)])
+    # The far quarter: low blocks and domes, barely lit.
+    far = [(1, 3, 34), (4, 7, 36), (8, 10, 31), (11, 15, 35), (16, 18, 30), (19, 24, 37), (25, 27, 32),
+           (28, 31, 35), (32, 34, 29), (35, 37, 34)]
+    for x1, x2, top in far:
+        c.fill(x1, top // 2 + 1, x2, 21, B1, 1, 0)
+        if top % 2:
+            for x in range(x1, x2 + 1):
+                c.put(x, top // 2, DC, 1, 0)
+    # The near spires: (left, right, apex dot row, eaves dot row).
     spires = [(20, 25, 16, 26), (3, 8, 22, 31), (27, 34, 12, 23), (10, 17, 8, 20), (34, 37, 28, 34)]
     for x1, x2, apex, eaves in spires:
         mid = (x1 + x2) / 2
         half = (x2 - x1) / 2 + 1
-        def inside(px, py, x1=x1, x2=x2, apex=apex, eaves=eaves, mid=mid, half=half):
-            if py >= eaves:
-                return x1 <= px <= x2
-            if py < apex:
-                return False
-            spread = half * (py - apex) / (eaves - apex)
-            return abs(px + 0.5 - (mid + 0.5)) <= spread
-        def level(x, y, x1=x1, mid=mid):
-            # Faces towards the moon are lit, the far faces sink into the dark.
-            if x <= x1:
-                return 7
-            return 5 if x < mid else 2
-        c.shape(max(1, x1 - 2), 1, min(37, x2 + 2), 25, inside, level, RAMP_NIGHT)
-        # Windows: warm light on the dark side.
-        for wy in range((eaves + 4) // 2, 24, 4):
+        levels = {}
+        for py in range(apex - 2, 43):
+            for px in range(x1, x2 + 1):
+                if py >= eaves:
+                    inside = True
+                elif py >= apex:
+                    inside = abs(px - mid) <= half * (py - apex) / (eaves - apex)
+                else:
+                    # A needle on the apex.
+                    inside = px == round(mid)
+                if not inside or px > 37:
+                    continue
+                # Faces towards the moon are lit, the far faces sink into the dark;
+                # the roofs catch more light than the walls.
+                if px < mid:
+                    v = 0.72 if px == x1 or py < eaves else 0.5
+                else:
+                    v = 0.22 if py < eaves else 0.12
+                if py < apex:
+                    v = 0.62 if py >= apex - 2 else 0.9
+                levels[(px, py)] = v
+        paint_levels(c, levels, RAMP_NIGHT)
+        # Windows, warm on the dark side, a few dark ones in between.
+        for n, wy in enumerate(range(eaves // 2 + 2, 21, 2)):
             wx = int(mid) + 1
-            if wx <= min(37, x2) and c.back_at(wx, wy) < 8:
-                c.put(wx, wy, DC, 14, c.back_at(wx, wy))
-    # The hill the spires stand on, its crest catching the light.
-    def hill(px, py):
-        return py >= 44 + 3 * math.cos((px - 4) / 7.0)
-    c.shape(1, 20, 37, 25, hill, lambda x, y: 2 if y < 24 else 1, RAMP_NIGHT)
+            if wx <= min(37, x2) and (n + x1) % 3:
+                c.put(wx, wy, DC, 14 if (n + wx) % 4 else 12, c.back_at(wx, wy))
+    # The quay.
+    for x in range(1, 38):
+        c.put(x, 21, DC, 8 if x % 5 else 7, c.back_at(x, 21))
+    # The water: ripples in the dark, the moon's road broken into dashes,
+    # and the lit windows trembling under their spires.
+    for y in range(22, 26):
+        for x in range(1, 38):
+            k = (x * 7 + y * 13) % 17
+            if k < 5:
+                c.put(x, y, 0xC4, 1)
+            elif k < 7:
+                c.put(x, y, 0xFA, 1)
+    for y, (x1, x2) in zip(range(22, 26), [(6, 16), (7, 15), (8, 14), (9, 13)]):
+        for x in range(x1, x2 + 1):
+            k = (x * 5 + y * 3) % 7
+            if k < 5:
+                near = abs(x - 11) < 2 + (y - 22)
+                c.put(x, y, 0xC4 if k else 0xFA, 15 if near and y < 24 else 7 if near else 8)
+    for x, y in [(14, 22), (22, 23), (31, 22), (6, 24), (23, 22), (31, 24), (15, 23), (7, 22)]:
+        c.put(x, y, 0xC4, 6 if (x + y) % 2 else 14)
+
+
+def applicant_screen():
+    c = Canvas()
+    city(c)
     # Right: the form.
-    shaded_frame(c, 38, 1, 77, 23)
-    c.text(41, 1, '\u2561', 7)
-    c.text(42, 1, ' Applicant ', 11)
-    c.text(53, 1, '\u255e', 7)
+    plate_frame(c, 38, 1, 77, 23, 'Applicant', accent=4, inner=False)
     labels = [('Alias:', 2, 47), ('Real Name:', 3, 51), ('Voice Number:', 4, 54), ('Data Number:', 5, 53), ('Location:', 6, 50)]
     for label, row, field in labels:
         c.text(41, row, label, 3)
@@ -199,7 +255,7 @@ def applicant_screen():
         for k in range(1, 4):
             c.text(41, row + k, f'{k}:', 8)
             c.fill(43, row + k, 75, row + k, BLANK, 15, 0)
-    c.text(71, 24, 'ash', 8)
+    c.text(72, 25, 'ash/MvT', 8)
     return c
 
 
