@@ -259,26 +259,69 @@ def applicant_screen():
     return c
 
 
+def ringed_world(c, cx, cy, r, a, b, tilt, x1):
+    """A banded planet in a tilted ring, lit from the upper left; sizes in dots."""
+    ca, sa = math.cos(tilt), math.sin(tilt)
+    world, rings = {}, {}
+    for py in range(0, 50):
+        for px in range(x1, 81):
+            dx, dy = px + 0.5 - cx, py + 0.5 - cy
+            # Ring coordinates: u along the ring, v across it.
+            u, v = dx * ca + dy * sa, -dx * sa + dy * ca
+            e = (u / a) ** 2 + (v / b) ** 2
+            on_ring = 0.56 < e < 1 and not (0.74 < e < 0.79)
+            d = (dx * dx + dy * dy) / (r * r)
+            if on_ring and (v > 0 or d >= 1):
+                # Brighter on the lit left, dimmer where the world's shadow lies across it.
+                lum = 0.95 - 0.6 * (u / a + 1) / 2 - (0.25 if e > 0.79 else 0)
+                if v < 0 and u > 0 and abs(v) < r * 0.5:
+                    lum -= 0.35
+                rings[(px, py)] = max(0.05, lum)
+            elif d < 1:
+                nx, ny = dx / r, dy / r
+                nz = (1 - d) ** 0.5
+                lum = 0.04 + 0.96 * max(0.0, -0.6 * nx - 0.55 * ny + 0.58 * nz) ** 1.3
+                lum *= 1 - 0.16 * (0.5 + 0.5 * math.sin(ny * 9 + 0.8))
+                # The ring's shadow: a dark band just below it on the lit face.
+                sv = -(dx + 2.5) * sa + (dy - 3.5) * ca
+                if abs(sv) < 1.2 and (u * u) < (a * a):
+                    lum *= 0.45
+                world[(px, py)] = lum
+    paint_levels(c, world, RAMP_ICE)
+    paint_levels(c, rings, RAMP_DUST)
+
+
 def rolemenu_screen():
     c = Canvas()
-    # Left: a raised light grey panel.
+    # Right: a ringed world in a field of stars, its small moon higher up.
+    stars(c, 37, 1, 80, 25, 3, 60)
+    ringed_world(c, 61, 26, 15, 28, 6, -0.14, 37)
+    moon(c, 74, 7, 3.2, [(73, 6, 1)])
+    # Left: a raised light grey panel with a shaded spine.
     c.fill(2, 3, 35, 18, BLANK, 0, 7)
     c.frame(2, 3, 35, 18, 15, 8, 7, double=False)
+    for y in range(4, 18):
+        c.put(3, y, B2, 15, 7)
+        c.put(4, y, B0, 15, 7)
+        c.put(34, y, B0, 8, 7)
     for y in range(4, 20):
         c.put(36, y, B1, 8, 0)
     for x in range(3, 37):
         c.put(x, 19, B1, 8, 0)
+    c.put(5, 3, 0xB4, 15, 7)
+    c.text(6, 3, ' roles ', 15, 4)
+    c.put(13, 3, 0xC3, 8, 7)
     c.text(12, 6, 'Apply to us as:', 0, 7)
+    c.text(12, 6, 'A', 4, 7)
+    for x in range(12, 27):
+        c.put(x, 7, 0xC4, 8, 7)
     items = ["    ANSi Artist      ", "   VGA/RIP Artist    ", "     Programmer      ", "      Musician       ",
              "       Writer        ", "       Courier       ", "  Distribution Site  ", "   Exit Generator    "]
     for i, item in enumerate(items):
         c.text(8, 8 + i, item, 0, 7)
-    # Right: a ringed world, lit from the upper left.
-    stars(c, 37, 1, 80, 25, 3, 60)
-    ring(c, 61, 25, 27, 8, 0.4, RAMP_EMBER, lambda dy: dy < 0, x1=39)
-    sphere(c, 61, 25, 16, RAMP_ICE, x1=37, bands=0.1)
-    ring(c, 61, 25, 27, 8, 0.4, RAMP_EMBER, lambda dy: dy >= 0, x1=39)
-    c.text(73, 25, 'ash', 8)
+        c.put(6, 8 + i, 0xFA, 8, 7)
+    c.text(31, 17, 'MvT', 8, 7)
+    c.text(72, 25, 'ash/MvT', 8)
     return c
 
 
