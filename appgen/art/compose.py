@@ -7,7 +7,7 @@ editable pictures; the build converts them with tools/ans2bin.
 import math
 
 from ansikit import *
-from letters import layout
+from letters import HEIGHT, layout
 
 
 def block_word(c, word, x0, y0, ramp, top=1.0, bottom=0.2, cut=None, horizon=10, shadow=8):
@@ -17,6 +17,8 @@ def block_word(c, word, x0, y0, ramp, top=1.0, bottom=0.2, cut=None, horizon=10,
     dot row cut; edges facing the light are brighter, edges turned away darker.
     The shadow falls one cell down and right. Returns the dots and the width."""
     dots, width = layout(word)
+    # Feet cut away at the lower left, so that every stem ends in a slant.
+    dots -= {(dx, dy) for (dx, dy) in dots if dy == HEIGHT - 1 and (dx - 1, dy) not in dots}
     if cut is not None:
         dots = {(dx, dy) for (dx, dy) in dots if dy != cut}
     py0 = 2 * y0
@@ -25,7 +27,7 @@ def block_word(c, word, x0, y0, ramp, top=1.0, bottom=0.2, cut=None, horizon=10,
         filled = {(dx, dy // 2) for (dx, dy) in dots}
         for (cx, cy) in filled:
             if (cx + 1, cy + 1) not in filled:
-                c.put(x0 + cx + 1, y0 + cy + 1, B1 if shadow == 1 else B0, shadow, 0)
+                c.put(x0 + cx + 1, y0 + cy + 1, B0, shadow, 0)
     split = cut if cut is not None else horizon
     levels = {}
     for (dx, dy) in dots:
@@ -395,6 +397,8 @@ def closing_screen():
     c.put(4 + len(name), 11, DD, 3)
     for i, g in enumerate([B2, B1, B0]):
         c.put(5 + len(name) + i, 11, g, 3)
+    c.text(5, 12, 'a Morvantine release', 3)
+    c.text(7, 12, 'Morvantine', 11)
     # Who made it, on a plate of its own.
     plate_frame(c, 3, 13, 44, 18, 'credits', accent=4)
     credits = [('code', 'Quorvel'), ("ANSi's", 'Ashtil'), ('advice', 'Ferran')]
