@@ -1,26 +1,27 @@
 """Composes the generator's five text screens and writes them as .ans files.
 
 Run from this folder: python3 compose.py. The .ans files it writes are the
-editable pictures; the build converts them with tools/ans2bin.
+editable pictures; the build converts them with tools/ans2bin. With --mono it
+prints the title's logo lines as the application file shows them, as plain text.
 """
 
 import math
+import sys
 
 from ansikit import *
 from letters import HEIGHT, layout
 
 
-def block_word(c, word, x0, y0, ramp, top=1.0, bottom=0.2, cut=None, horizon=10, shadow=8):
+def block_word(c, word, x0, y0, ramp, top=1.0, bottom=0.2, horizon=10, shadow=8):
     """A word in block letters, top row y0, lit from the upper left.
 
-    The body darkens from top to bottom, in two bands split by a thin cut at
-    dot row cut; edges facing the light are brighter, edges turned away darker.
-    The shadow falls one cell down and right. Returns the dots and the width."""
+    The body is polished metal: bright at the head, dimming to a dark horizon
+    at dot row horizon, brightening again towards the feet. Edges facing the
+    light are brighter, edges turned away darker. The shadow falls one cell
+    down and right. Returns the dots and the width."""
     dots, width = layout(word)
     # Feet cut away at the lower left, so that every stem ends in a slant.
     dots -= {(dx, dy) for (dx, dy) in dots if dy == HEIGHT - 1 and (dx - 1, dy) not in dots}
-    if cut is not None:
-        dots = {(dx, dy) for (dx, dy) in dots if dy != cut}
     py0 = 2 * y0
     if shadow is not None:
         # Whole cells of shade, so that the shadow also reads as plain text.
@@ -28,7 +29,7 @@ def block_word(c, word, x0, y0, ramp, top=1.0, bottom=0.2, cut=None, horizon=10,
         for (cx, cy) in filled:
             if (cx + 1, cy + 1) not in filled:
                 c.put(x0 + cx + 1, y0 + cy + 1, B0, shadow, 0)
-    split = cut if cut is not None else horizon
+    split = horizon
     levels = {}
     for (dx, dy) in dots:
         if dy < split:
@@ -36,7 +37,7 @@ def block_word(c, word, x0, y0, ramp, top=1.0, bottom=0.2, cut=None, horizon=10,
             v = top - (top - 0.55) * dy / max(1, split - 1)
         else:
             # Below the horizon the body drops dark and brightens again towards the foot.
-            v = bottom + 0.3 * (dy - split) / max(1, 15 - split)
+            v = bottom + 0.3 * (dy - split) / max(1, HEIGHT - 1 - split)
         if (dx - 1, dy) not in dots or (dx, dy - 1) not in dots:
             v += 0.25
         elif (dx + 1, dy) not in dots or (dx, dy + 1) not in dots:
@@ -44,14 +45,6 @@ def block_word(c, word, x0, y0, ramp, top=1.0, bottom=0.2, cut=None, horizon=10,
         levels[(x0 + dx, py0 + dy)] = max(0.0, min(1.0, v))
     paint_levels(c, levels, ramp)
     return dots, width
-
-
-def reflection(c, dots, width, x0, y, ramp, levels):
-    """Mirror image of a word's lower rows below it, fading with distance."""
-    for i, lv in enumerate(levels):
-        for dx in range(width):
-            if (dx, 11 - 2 * i) in dots and (dx, 10 - 2 * i) in dots:
-                c.step(x0 + dx, y + i, ramp, lv)
 
 
 def fading_rule(c, y, x1, x2, glyph, ramp_colours, centre):
@@ -82,42 +75,13 @@ def title_screen():
         c.put(x, 2, 0xC4 if x > x0 - 14 else 0xFA, 8 if x < x0 - 8 else 7)
     for x in range(x0 + len(words) + 2, 79):
         c.put(x, 2, 0xC4 if x < x0 + len(words) + 14 else 0xFA, 8 if x > x0 + len(words) + 8 else 7)
+    stars(c, 1, 1, 80, 3, 5, 14)
+    # Bookends in the free outer columns, lit on the left, dim on the right.
+    for y in range(5, 14):
+        c.put(1, y, DE, [15, 11, 11, 3, 3, 3, 1, 1, 1][y - 5])
+        c.put(80, y, DD, [3, 3, 1, 1, 1, 1, 8, 8, 8][y - 5])
     c.text(73, 3, 'ash/MvT', 8)
     return c
-
-
-DITHER = [[0.2, 0.7], [0.95, 0.45]]
-
-
-def sphere(c, cx, cy, r, ramp, x1=1, x2=80, y1=1, y2=25, light=(-0.6, -0.55, 0.58), gamma=1.6, ambient=0.04, bands=0.0):
-    """A ball lit from the upper left; cx, cy and r in dots (columns, half rows)."""
-    lx, ly, lz = light
-    def inside(px, py):
-        return (px + 0.5 - cx) ** 2 + (py + 0.5 - cy) ** 2 < r * r
-    def level(x, y):
-        nx, ny = (x + 0.5 - cx) / r, (2 * y + 1 - cy) / r
-        nz = max(0.0, 1 - nx * nx - ny * ny) ** 0.5
-        lum = ambient + (1 - ambient) * max(0.0, nx * lx + ny * ly + nz * lz) ** gamma
-        if bands:
-            lum *= 1 - bands * (0.5 + 0.5 * math.sin(ny * 7.5 + 0.6))
-        # An ordered dither between neighbouring steps softens the bands.
-        if lum > 0.93:
-            return len(ramp) - 1
-        return 1 + min(len(ramp) - 3, int(lum * (len(ramp) - 2) + DITHER[y % 2][x % 2]))
-    c.shape(x1, y1, x2, y2, inside, level, ramp)
-
-
-def ring(c, cx, cy, a, b, width, ramp, front, x1=1, x2=80):
-    """An elliptic band around a ball; front tells which half passes before it."""
-    def inside(px, py):
-        u, v = (px + 0.5 - cx) / a, (py + 0.5 - cy) / b
-        d = u * u + v * v
-        return (1 - width) < d < 1 and front(py + 0.5 - cy)
-    def level(x, y):
-        u = (x + 0.5 - cx) / a
-        # Brightest where it faces the light, on the left.
-        return max(3, round((len(ramp) - 2) * (0.9 - 0.6 * (u + 1) / 2)))
-    c.shape(x1, 1, x2, 25, inside, level, ramp)
 
 
 def stars(c, x1, y1, x2, y2, seed, count):
@@ -132,20 +96,6 @@ def stars(c, x1, y1, x2, y2, seed, count):
             kind = state % 7
             glyph, fore = [(0xFA, 8), (0xFA, 7), (0xF9, 8), (0x2E, 8), (0xFA, 8), (0x2B, 8), (0xF9, 7)][kind]
             c.put(x, y, glyph, fore)
-
-
-def shaded_frame(c, x1, y1, x2, y2, back=0):
-    """Double-line frame lit from the upper left, with a dithered shadow outside."""
-    c.frame(x1, y1, x2, y2, 7, 8, back)
-    for x in range(x1, x1 + 6):
-        c.text(x, y1, '\u2550', 15, back)
-    c.text(x1, y1, '\u2554', 15, back)
-    for y in range(y1 + 1, y1 + 4):
-        c.text(x1, y, '\u2551', 15, back)
-    for y in range(y1 + 1, y2 + 2):
-        c.put(x2 + 1, y, B0, 8, 0)
-    for x in range(x1 + 1, x2 + 2):
-        c.put(x, y2 + 1, B0, 8, 0)
 
 
 def moon(c, cx, cy, r, craters):
@@ -434,6 +384,9 @@ SCREENS = [
 
 
 def main():
+    if '--mono' in sys.argv:
+        print(mono(title_screen(), 4, 14, 2, 79))
+        return
     for name, make, title in SCREENS:
         save_ans(make(), name + '.ans', title)
 
