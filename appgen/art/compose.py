@@ -157,10 +157,14 @@ def city(c):
                     continue
                 # Faces towards the moon are lit, the far faces sink into the dark;
                 # the roofs catch more light than the walls.
+                fall = (py - apex) / (42 - apex)
                 if px < mid:
-                    v = 0.72 if px == x1 or py < eaves else 0.5
+                    v = 0.78 if px == x1 or py < eaves else 0.62 - 0.25 * fall
                 else:
-                    v = 0.22 if py < eaves else 0.12
+                    v = 0.28 - 0.15 * fall if py < eaves else 0.2 - 0.12 * fall
+                # Cornices every few storeys.
+                if py > eaves and (py - eaves) % 6 == 0:
+                    v -= 0.12
                 if py < apex:
                     v = 0.62 if py >= apex - 2 else 0.9
                 levels[(px, py)] = v
@@ -170,6 +174,9 @@ def city(c):
             wx = int(mid) + 1
             if wx <= min(37, x2) and (n + x1) % 3:
                 c.put(wx, wy, DC, 14 if (n + wx) % 4 else 12, c.back_at(wx, wy))
+            lx = x1 + 1
+            if x2 - x1 > 4 and (n + x1) % 2 and lx < mid:
+                c.put(lx, wy, DC, 6, c.back_at(lx, wy))
     # The quay.
     for x in range(1, 38):
         c.put(x, 21, DC, 8 if x % 5 else 7, c.back_at(x, 21))
