@@ -15,9 +15,7 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
-#if PC_HAVE_IMAGE
 #include "pc/image/image.h"
-#endif
 
 namespace pc::headless {
 namespace {
@@ -227,10 +225,8 @@ void WriteSnapshot(const std::string& dir, const std::string& name) {
     WriteFile(base + ".ans", ansi.data(), ansi.size());
   }
   WriteFile(base + ".dac", Dac(), 768);
-#if PC_HAVE_IMAGE
   if (!image::WritePng(base + ".png", image::RenderScreen()))
     throw ProgramEnd{2, "headless: cannot write snapshot " + base + ".png"};
-#endif
 }
 
 void Start(std::string_view keys) {

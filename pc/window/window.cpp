@@ -438,8 +438,12 @@ class WindowBackend final : public Backend {
 }  // namespace
 
 bool Available() {
+  // Without an X11 or Wayland display SDL would fall back to its invisible
+  // offscreen driver, and the program would run where nobody sees it.
+  if (settings::Get("DISPLAY").empty() && settings::Get("WAYLAND_DISPLAY").empty()) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  const bool some = SDL_GetNumVideoDisplays() > 0;
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const bool some = SDL_GetNumVideoDisplays() > 0 && driver != "offscreen" && driver != "dummy";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return some;
 }

@@ -142,7 +142,7 @@ TEST(NotesScreen, NumberedFieldsInTheFrame) {
 TEST(ClosingScreen, NamesTheGeneratorAndItsMakers) {
   std::string all;
   for (int row = 1; row <= 25; ++row) all += kClosing.Text(1, row, 80) + "\n";
-  for (const char* text : {"Application Generator v2.0", "Quorvel", "Ashtil"}) {
+  for (const char* text : {"Morvantine", "MvT", "Application Generator v2.0", "Quorvel", "Ashtil"}) {
     EXPECT_NE(all.find(text), std::string::npos) << text;
   }
 }
