@@ -46,8 +46,10 @@ void AdvanceScroll() {
   ++GlyphColumn;
   if (GlyphColumn > GlyphWidth(CharacterAt(ScrollIndex)) + 1) {
     GlyphColumn = 1;
-    ++ScrollIndex;
-    if (ScrollIndex > ScrollText.size()) ScrollIndex = 1;
+    // Counted past the byte's range, so that a message of 255 characters
+    // comes back to its first one instead of an index 0 before it.
+    const std::size_t next = ScrollIndex + 1u;
+    ScrollIndex = next > ScrollText.size() ? 1 : static_cast<std::uint8_t>(next);
   }
 }
 

@@ -20,6 +20,14 @@ std::uint8_t g_attr = 0x07;
 bool g_scanPending = false;
 std::uint8_t g_pendingScan = 0;
 
+// Where the latest Write began, moved up with the text by every scroll since
+// (row -1 once it has left the top), for echoing what it wrote.
+struct WriteStart {
+  bool any = false;
+  int column = 0, row = 0;
+};
+WriteStart g_lastWrite;
+
 std::uint8_t* Page() { return VideoMode() == 7 ? Segment(kMonoTextSegment) : Segment(kColourTextSegment); }
 
 void ScrollUp() {
@@ -30,6 +38,7 @@ void ScrollUp() {
     last[c * 2] = ' ';
     last[c * 2 + 1] = g_attr;
   }
+  if (g_lastWrite.any && g_lastWrite.row >= 0) --g_lastWrite.row;
 }
 
 void LineFeed(detail::CursorPos& pos) {
@@ -91,6 +100,7 @@ void ClrScr() {
 
 void Write(std::string_view text) {
   detail::CursorPos pos = detail::Cursor();
+  g_lastWrite = {true, pos.column, pos.row};
   for (char ch : text) Put(pos, static_cast<std::uint8_t>(ch));
   detail::SetCursor(pos);
 }
@@ -132,12 +142,26 @@ namespace pc::detail {
 bool ScanPending() { return console::g_scanPending; }
 
 void StartConsole() {
+  console::g_lastWrite = {};  // the DOS screen laid out before the program is not its text
   const CursorPos pos = Cursor();
   const std::uint8_t* page = VideoMode() == 7 ? Segment(kMonoTextSegment) : Segment(kColourTextSegment);
   console::g_attr = page[(pos.row * 80 + pos.column) * 2 + 1] & 0x7F;
 }
 
+std::string LastWrittenText() {
+  const console::WriteStart start = console::g_lastWrite;
+  if (!start.any || start.row < 0) return {};
+  const CursorPos end = Cursor();
+  const int from = start.row * console::kColumns + start.column;
+  const int to = end.row * console::kColumns + end.column;
+  std::string text;
+  const std::uint8_t* page = console::Page();
+  for (int cell = from; cell < to; ++cell) text += static_cast<char>(page[cell * 2]);
+  return text;
+}
+
 void ResetConsole() {
+  console::g_lastWrite = {};
   console::g_attr = 0x07;
   console::g_scanPending = false;
   console::g_pendingScan = 0;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace pc::detail {
 
@@ -32,6 +33,10 @@ void SetCursor(CursorPos pos);
 void StartConsole();
 // Whether the console holds the scan code of an extended key for the next read.
 bool ScanPending();
+// The characters from where the program's latest console Write began up to the
+// cursor, as they stand on the text page now (rows joined); empty when that
+// start has scrolled off the top or the cursor stands before it.
+std::string LastWrittenText();
 
 // The machine pulls the audio source itself when no device does.
 void AudioCatchUp(std::uint64_t now);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string>
 
+#include "pc/cp437.h"
 #include "pc/machine.h"
 
 namespace pc::dos {
@@ -41,9 +42,24 @@ bool Flush(std::string& buffer, int handle) {
   return true;
 }
 
+// The host's name for a DOS file name: the code page 437 letters above 7Fh
+// become their UTF-8 forms, so that "\x82" names the file "é" as a listing shows it.
+std::string HostName(std::string_view name) {
+  std::string host;
+  for (char ch : name) {
+    const auto b = static_cast<std::uint8_t>(ch);
+    if (b < 0x80) {
+      host += ch;
+    } else {
+      cp437::AppendUtf8(host, cp437::ToUnicode(b));
+    }
+  }
+  return host;
+}
+
 void Open(TextFile& file, std::string_view name, int flags, const char* operation) {
   file.name = std::string(name);
-  const int handle = ::open(file.name.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
+  const int handle = ::open(HostName(name).c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
   if (handle < 0) {
     int code = ErrorFromErrno(errno);
     // DOS tells a missing directory from a missing file.

@@ -14,12 +14,8 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/settings.h"
-#if PC_HAVE_TERMINAL
 #include "pc/terminal/terminal.h"
-#endif
-#if PC_HAVE_WINDOW
 #include "pc/window/window.h"
-#endif
 
 namespace pc {
 namespace {
@@ -73,20 +69,12 @@ std::unique_ptr<Backend> MakeHeadless() {
 std::unique_ptr<Backend> MakeBackend(Program which) {
   std::string name = settings::Get("PC_BACKEND");
   if (name.empty()) {
-#if PC_HAVE_TERMINAL
     if (which == Program::kAppgen && terminal::Available()) name = "terminal";
-#endif
-#if PC_HAVE_WINDOW
     if (which == Program::kLoader && window::Available()) name = "window";
-#endif
   }
   if (name == "headless") return MakeHeadless();
-#if PC_HAVE_TERMINAL
   if (name == "terminal") return terminal::Make();
-#endif
-#if PC_HAVE_WINDOW
   if (name == "window") return window::Make();
-#endif
   if (name.empty()) {
     throw ProgramEnd{2, which == Program::kAppgen
                             ? "appgen: standard input and output are not a terminal; set PC_BACKEND=headless "

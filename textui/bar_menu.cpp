@@ -52,9 +52,9 @@ void SetColours(int fore, int back) {
   pc::console::TextBackground(back);
 }
 
-// Items are numbered 1 to 9; any other number names no slot and draws nothing.
-void WriteItem(int column, int row, int item) {
-  pc::console::GotoXY(column, row + item);
+// Item `item` at the cursor in the console colours. Items are numbered 1 to 9;
+// any other number names no slot and writes nothing.
+void WriteItem(int item) {
   if (item >= 1 && item < static_cast<int>(MenuItems.size())) {
     pc::console::Write(MenuItems[static_cast<std::size_t>(item)]);
   }
@@ -88,7 +88,8 @@ std::int16_t BarMenu(std::int16_t& sel, std::int16_t kind, std::int16_t column, 
   LoadMenuItems(kind);
   for (int i = 1; i <= MenuCount; ++i) {
     SetColours(normFore, normBack);
-    WriteItem(column, row, i);
+    pc::console::GotoXY(column, row + i);
+    WriteItem(i);
     pc::console::WriteLn();
   }
 
@@ -96,11 +97,13 @@ std::int16_t BarMenu(std::int16_t& sel, std::int16_t kind, std::int16_t column, 
   int cur = sel;
   for (;;) {
     if (prev != 0) {
+      pc::console::GotoXY(column, row + prev);
       SetColours(normFore, normBack);
-      WriteItem(column, row, prev);
+      WriteItem(prev);
     }
+    pc::console::GotoXY(column, row + cur);
     SetColours(hiFore, hiBack);
-    WriteItem(column, row, cur);
+    WriteItem(cur);
     pc::console::TextBackground(0);
 
     const std::uint8_t key = ReadMenuKey();

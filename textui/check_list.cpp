@@ -20,9 +20,8 @@ void SetColours(std::uint8_t fore, std::uint8_t back) {
   pc::console::TextBackground(back);
 }
 
-// One item line, box included, wholly in the colours already set.
+// One item line at the cursor, box included, wholly in the colours already set.
 void WriteItem(const CheckListData& data, int i) {
-  pc::console::GotoXY(data.Column, data.Row + i);
   pc::console::Write("(");
   pc::console::WriteChar(static_cast<std::uint8_t>(data.Ticks[static_cast<std::size_t>(i)] ? data.Mark : ' '));
   pc::console::Write(") ");
@@ -54,6 +53,7 @@ void CheckList(CheckListData& data) {
         } else {
           SetColours(data.NormFore, data.NormBack);
         }
+        pc::console::GotoXY(data.Column, data.Row + i);
         WriteItem(data, i);
       }
       redraw = false;
@@ -70,6 +70,7 @@ void CheckList(CheckListData& data) {
     }
   }
   // No item is left highlighted.
+  pc::console::GotoXY(data.Column, data.Row + cur);
   SetColours(data.NormFore, data.NormBack);
   WriteItem(data, cur);
 }

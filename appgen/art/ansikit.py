@@ -1,10 +1,11 @@
 """Drawing kit for the generator's 80 x 25 text screens.
 
 A Canvas holds cells of (code page 437 byte, attribute). Shapes are drawn at
-half-block resolution (one column by half a row, so the dots are square) and
-turned into cells: a cell wholly inside a shape takes a step of a colour ramp
-(shading blocks B0h-B2h between two colours), a cell half inside takes a half
-block. save_ans() writes the canvas as ANSI with a SAUCE record.
+half-block resolution (one column by half a row, so the dots are square) as
+dots that carry a brightness, and turned into cells by paint_levels(): a cell
+wholly inside takes a step of a colour ramp (shading blocks B0h-B2h between
+two colours), a cell half inside takes a half block. save_ans() writes the
+canvas as ANSI with a SAUCE record.
 """
 
 import struct
@@ -17,12 +18,17 @@ BLANK = 0x20
 RAMP_ICE = [(BLANK, 7, 0), (B0, 1, 0), (B1, 1, 0), (B2, 1, 0), (DB, 1, 0),
             (B0, 3, 1), (B1, 3, 1), (B2, 3, 1), (DB, 3, 0),
             (B0, 11, 3), (B1, 11, 3), (B2, 11, 3), (DB, 11, 0), (DB, 15, 0)]
+# For logos that must also read as plain text: every step inside is dense.
+RAMP_LOGO = [(BLANK, 7, 0), (DB, 1, 0), (B2, 1, 3), (B1, 3, 1), (B2, 3, 1), (DB, 3, 0),
+             (B1, 11, 3), (B2, 11, 3), (DB, 11, 0), (DB, 15, 0)]
+RAMP_LOGO_EMBER = [(BLANK, 7, 0), (DB, 4, 0), (B1, 12, 4), (B2, 12, 4), (DB, 12, 0),
+                   (B1, 14, 4), (B2, 14, 4), (DB, 14, 0), (DB, 15, 0)]
+# Sand and dust: brown, yellow, white.
+RAMP_DUST = [(BLANK, 7, 0), (B0, 6, 0), (B1, 6, 0), (B2, 6, 0), (DB, 6, 0), (B1, 14, 6), (B2, 14, 6),
+             (DB, 14, 0), (DB, 15, 0)]
 RAMP_STEEL = [(BLANK, 7, 0), (B0, 8, 0), (B1, 8, 0), (B2, 8, 0), (DB, 8, 0),
               (B2, 8, 7), (B1, 8, 7), (B0, 8, 7), (DB, 7, 0),
               (B0, 15, 7), (B1, 15, 7), (B2, 15, 7), (DB, 15, 0)]
-RAMP_EMBER = [(BLANK, 7, 0), (B0, 4, 0), (B1, 4, 0), (B2, 4, 0), (DB, 4, 0),
-              (B0, 12, 4), (B1, 12, 4), (B2, 12, 4), (DB, 12, 0),
-              (B1, 14, 4), (B2, 14, 4), (DB, 14, 0), (DB, 15, 0)]
 RAMP_NIGHT = [(BLANK, 7, 0), (B0, 1, 0), (B1, 1, 0), (B2, 1, 0), (DB, 1, 0),
               (B0, 9, 1), (B1, 9, 1), (B2, 9, 1), (DB, 9, 0),
               (B2, 9, 7), (B1, 9, 7), (B0, 9, 7), (DB, 7, 0), (B1, 15, 7), (DB, 15, 0)]
@@ -110,21 +116,6 @@ class Canvas:
         else:
             self.put(x, y, DF, t, 0)
 
-    def shape(self, x1, y1, x2, y2, inside, level, ramp):
-        """Draws a shape given at half-block resolution.
-
-        inside(px, py) tells whether a dot belongs to the shape (px is the column,
-        py counts half rows from 2 for the top of row 1); level(x, y) gives the
-        ramp step of a cell wholly inside."""
-        for y in range(y1, y2 + 1):
-            for x in range(x1, x2 + 1):
-                t, b = inside(x, 2 * y), inside(x, 2 * y + 1)
-                if t and b:
-                    self.step(x, y, ramp, level(x, y))
-                elif t or b:
-                    colour = solid(ramp[max(0, min(len(ramp) - 1, level(x, y)))])
-                    self.half(x, y, colour if t else None, colour if b else None)
-
     def frame(self, x1, y1, x2, y2, light, dark, back=0, double=True):
         """A box of line characters lit from the upper left."""
         h, v = ('\u2550', '\u2551') if double else ('\u2500', '\u2502')
@@ -196,3 +187,30 @@ def save_ans(canvas, path, title):
     body = encode(canvas)
     with open(path, 'wb') as f:
         f.write(body + b'\x1a' + sauce(title, len(body)))
+
+
+def paint_levels(canvas, levels, ramp):
+    """Paints dots that carry a brightness from 0 to 1 with a colour ramp.
+
+    levels maps (column, half row) to a brightness; half row 2y is the upper
+    half of row y, 2y + 1 its lower half. A cell wholly covered takes the ramp
+    step of its mean brightness, a cell half covered a half block in the
+    colour that stands for its step, over what the cell held before."""
+    top_step = len(ramp) - 1
+    def index(v):
+        return max(1, min(top_step, round(v * (top_step - 1)) + 1))
+    cells = {}
+    for (x, py), v in levels.items():
+        cells.setdefault((x, py // 2), [None, None])[py % 2] = v
+    for (x, y), (t, b) in cells.items():
+        if t is not None and b is not None:
+            canvas.step(x, y, ramp, index((t + b) / 2))
+        else:
+            colour = solid(ramp[index(t if t is not None else b)])
+            canvas.half(x, y, colour if t is not None else None, colour if b is not None else None)
+
+
+def mono(canvas, y1=1, y2=25, x1=1, x2=80):
+    """The canvas rows as plain text, as a text viewer shows them."""
+    return '\n'.join(bytes(canvas.get(x, y)[0] for x in range(x1, x2 + 1)).decode('cp437')
+                     for y in range(y1, y2 + 1))

@@ -1,112 +1,87 @@
 """Composes the generator's five text screens and writes them as .ans files.
 
 Run from this folder: python3 compose.py. The .ans files it writes are the
-editable pictures; the build converts them with tools/ans2bin.
+editable pictures; the build converts them with tools/ans2bin. With --mono it
+prints the title's logo lines as the application file shows them, as plain text.
 """
 
 import math
+import sys
 
 from ansikit import *
-from letters import layout
+from letters import HEIGHT, layout
 
 
-def block_word(c, word, x0, y0, ramp, levels, split=None, shadow=None):
-    """A word in block letters, top row y0, lit from above and from the left.
+def block_word(c, word, x0, y0, ramp, top=1.0, bottom=0.2, horizon=10, shadow=8):
+    """A word in block letters, top row y0, lit from the upper left.
 
-    levels[r] is the ramp step of letter row r; the left edges of strokes catch
-    the light one step brighter, the right edges fall one step darker. split
-    cuts a thin dark line through the letters at that dot row. Returns the dots
-    and the width."""
+    The body is polished metal: bright at the head, dimming to a dark horizon
+    at dot row horizon, brightening again towards the feet. Edges facing the
+    light are brighter, edges turned away darker. The shadow falls one cell
+    down and right. Returns the dots and the width."""
     dots, width = layout(word)
-    if split is not None:
-        dots = {(dx, dy) for (dx, dy) in dots if dy != split}
-    def inside(px, py):
-        return (px - x0, py - 2 * y0) in dots
-    def level(x, y):
-        dx, dy = x - x0, 2 * (y - y0)
-        lv = levels[min(y - y0, len(levels) - 1)]
-        if (dx - 1, dy) not in dots:
-            lv += 1
-        elif (dx + 1, dy) not in dots:
-            lv -= 1
-        return lv
+    # Feet cut away at the lower left, so that every stem ends in a slant.
+    dots -= {(dx, dy) for (dx, dy) in dots if dy == HEIGHT - 1 and (dx - 1, dy) not in dots}
+    py0 = 2 * y0
     if shadow is not None:
-        # The shadow falls one cell down and right, on cells the letters leave empty.
-        covered = lambda x, y: (x - x0, 2 * (y - y0)) in dots or (x - x0, 2 * (y - y0) + 1) in dots
-        for y in range(y0 + 1, y0 + 7):
-            for x in range(x0 + 1, x0 + width + 1):
-                if covered(x - 1, y - 1) and not covered(x, y):
-                    c.put(x, y, B1, shadow, 0)
-    c.shape(x0, y0, x0 + width - 1, y0 + 5, inside, level, ramp)
+        # Whole cells of shade, so that the shadow also reads as plain text.
+        filled = {(dx, dy // 2) for (dx, dy) in dots}
+        for (cx, cy) in filled:
+            if (cx + 1, cy + 1) not in filled:
+                c.put(x0 + cx + 1, y0 + cy + 1, B0, shadow, 0)
+    split = horizon
+    levels = {}
+    for (dx, dy) in dots:
+        if dy < split:
+            # The sky half: bright at the head, dimming towards the horizon.
+            v = top - (top - 0.55) * dy / max(1, split - 1)
+        else:
+            # Below the horizon the body drops dark and brightens again towards the foot.
+            v = bottom + 0.3 * (dy - split) / max(1, HEIGHT - 1 - split)
+        if (dx - 1, dy) not in dots or (dx, dy - 1) not in dots:
+            v += 0.25
+        elif (dx + 1, dy) not in dots or (dx, dy + 1) not in dots:
+            v -= 0.2
+        levels[(x0 + dx, py0 + dy)] = max(0.0, min(1.0, v))
+    paint_levels(c, levels, ramp)
     return dots, width
 
 
-def reflection(c, dots, width, x0, y, ramp, levels):
-    """Mirror image of a word's lower rows below it, fading with distance."""
-    for i, lv in enumerate(levels):
-        for dx in range(width):
-            if (dx, 11 - 2 * i) in dots and (dx, 10 - 2 * i) in dots:
-                c.step(x0 + dx, y + i, ramp, lv)
+def fading_rule(c, y, x1, x2, glyph, ramp_colours, centre):
+    """A thin line of half blocks, brightest at centre, that breaks into
+    dashes towards its ends."""
+    for x in range(x1, x2 + 1):
+        d = abs(x - centre) / max(centre - x1, x2 - centre)
+        if d > 0.78 and (x % 2 == 0 or (d > 0.9 and x % 3)):
+            continue
+        colour = ramp_colours[min(len(ramp_colours) - 1, int(d * len(ramp_colours)))]
+        c.put(x, y, glyph, colour)
 
 
 def title_screen():
     c = Canvas()
     c.fill(1, 15, 80, 25, BLANK, 15, 0)
-    # A bar of light across the top; the light source sits above the logo's left half.
-    dots, width = block_word(c, 'MORVANTINE', 3, 5, RAMP_ICE, [12, 13, 11, 9, 8, 6], shadow=8)
-    reflection(c, dots, width, 3, 12, RAMP_ICE, [3, 2, 1])
-    for x in range(2, 80):
-        d = abs(x - 30) / 50
-        colour = 15 if d < 0.12 else 11 if d < 0.3 else 3 if d < 0.55 else 1
-        c.half(x, 11, None, colour)
-        c.half(x, 4, colour, None)
-    # Above the logo: the group presents its generator, the line fading out to the edges.
-    words = ' Morvantine presents: the application generator '
+    # The light comes from the upper left, so the rules are brightest above the M.
+    block_word(c, 'MORVANTINE', 3, 5, RAMP_LOGO, shadow=8)
+    fading_rule(c, 4, 2, 79, DF, [15, 11, 3, 3, 1, 1], 18)
+    fading_rule(c, 14, 2, 79, DC, [11, 3, 1, 1, 1, 1], 18)
+    # Above the logo: the group presents its generator.
+    words = 'Morvantine presents the Application Generator'
     x0 = 41 - len(words) // 2
-    for x in range(2, 80):
-        d = abs(x - 41)
-        if d < 34:
-            c.text(x, 2, '\u2500', 7 if d < 28 else 8)
-        else:
-            c.put(x, 2, 0xFA, 8)
     c.text(x0, 2, words, 3)
-    c.text(x0 + 1, 2, 'Morvantine', 11)
-    c.text(77, 3, 'ash', 8)
+    c.text(x0, 2, 'Morvantine', 11)
+    c.text(x0 + 24, 2, 'Application Generator', 15)
+    for x in range(3, x0 - 2):
+        c.put(x, 2, 0xC4 if x > x0 - 14 else 0xFA, 8 if x < x0 - 8 else 7)
+    for x in range(x0 + len(words) + 2, 79):
+        c.put(x, 2, 0xC4 if x < x0 + len(words) + 14 else 0xFA, 8 if x > x0 + len(words) + 8 else 7)
+    stars(c, 1, 1, 80, 3, 5, 14)
+    # Bookends in the free outer columns, lit on the left, dim on the right.
+    for y in range(5, 14):
+        c.put(1, y, DE, [15, 11, 11, 3, 3, 3, 1, 1, 1][y - 5])
+        c.put(80, y, DD, [3, 3, 1, 1, 1, 1, 8, 8, 8][y - 5])
+    c.text(73, 3, 'ash/MvT', 8)
     return c
-
-
-DITHER = [[0.2, 0.7], [0.95, 0.45]]
-
-
-def sphere(c, cx, cy, r, ramp, x1=1, x2=80, y1=1, y2=25, light=(-0.6, -0.55, 0.58), gamma=1.6, ambient=0.04, bands=0.0):
-    """A ball lit from the upper left; cx, cy and r in dots (columns, half rows)."""
-    lx, ly, lz = light
-    def inside(px, py):
-        return (px + 0.5 - cx) ** 2 + (py + 0.5 - cy) ** 2 < r * r
-    def level(x, y):
-        nx, ny = (x + 0.5 - cx) / r, (2 * y + 1 - cy) / r
-        nz = max(0.0, 1 - nx * nx - ny * ny) ** 0.5
-        lum = ambient + (1 - ambient) * max(0.0, nx * lx + ny * ly + nz * lz) ** gamma
-        if bands:
-            lum *= 1 - bands * (0.5 + 0.5 * math.sin(ny * 7.5 + 0.6))
-        # An ordered dither between neighbouring steps softens the bands.
-        if lum > 0.93:
-            return len(ramp) - 1
-        return 1 + min(len(ramp) - 3, int(lum * (len(ramp) - 2) + DITHER[y % 2][x % 2]))
-    c.shape(x1, y1, x2, y2, inside, level, ramp)
-
-
-def ring(c, cx, cy, a, b, width, ramp, front, x1=1, x2=80):
-    """An elliptic band around a ball; front tells which half passes before it."""
-    def inside(px, py):
-        u, v = (px + 0.5 - cx) / a, (py + 0.5 - cy) / b
-        d = u * u + v * v
-        return (1 - width) < d < 1 and front(py + 0.5 - cy)
-    def level(x, y):
-        u = (x + 0.5 - cx) / a
-        # Brightest where it faces the light, on the left.
-        return max(3, round((len(ramp) - 2) * (0.9 - 0.6 * (u + 1) / 2)))
-    c.shape(x1, 1, x2, 25, inside, level, ramp)
 
 
 def stars(c, x1, y1, x2, y2, seed, count):
@@ -123,63 +98,112 @@ def stars(c, x1, y1, x2, y2, seed, count):
             c.put(x, y, glyph, fore)
 
 
-def shaded_frame(c, x1, y1, x2, y2, back=0):
-    """Double-line frame lit from the upper left, with a dithered shadow outside."""
-    c.frame(x1, y1, x2, y2, 7, 8, back)
-    for x in range(x1, x1 + 6):
-        c.text(x, y1, '\u2550', 15, back)
-    c.text(x1, y1, '\u2554', 15, back)
-    for y in range(y1 + 1, y1 + 4):
-        c.text(x1, y, '\u2551', 15, back)
-    for y in range(y1 + 1, y2 + 2):
-        c.put(x2 + 1, y, B0, 8, 0)
-    for x in range(x1 + 1, x2 + 2):
-        c.put(x, y2 + 1, B0, 8, 0)
+def moon(c, cx, cy, r, craters):
+    """A full moon lit from the upper left, with darker seas; cx, cy, r in dots."""
+    levels = {}
+    for py in range(int(cy - r) - 1, int(cy + r) + 2):
+        for px in range(int(cx - r) - 1, int(cx + r) + 2):
+            nx, ny = (px + 0.5 - cx) / r, (py + 0.5 - cy) / r
+            d = nx * nx + ny * ny
+            if d >= 1:
+                continue
+            nz = (1 - d) ** 0.5
+            v = 0.15 + 0.85 * max(0.0, -0.62 * nx - 0.5 * ny + 0.6 * nz)
+            for (kx, ky, kr) in craters:
+                if (px + 0.5 - kx) ** 2 + (py + 0.5 - ky) ** 2 < kr * kr:
+                    v *= 0.72
+            levels[(px, py)] = min(1.0, v)
+    paint_levels(c, levels, RAMP_STEEL)
 
 
-def applicant_screen():
-    c = Canvas()
-    # Left: the spires of Morvantine under a low moon, which lights the whole picture from the upper left.
-    # A faint halo first, then the moon over it.
-    for y in range(1, 13):
-        for x in range(1, 22):
-            d = ((x + 0.5 - 10) ** 2 + (2 * y + 1 - 12) ** 2) ** 0.5
-            if d < 10.5:
+def city(c):
+    """The spires of Morvantine by night on the left side, their reflection in the water below."""
+    # A glow low over the horizon, then the stars and the moon with its halo.
+    for y in range(13, 22):
+        for x in range(1, 38):
+            if (y >= 17 or (x + y) % (19 - y) == 0):
                 c.put(x, y, B0, 1, 0)
-    stars(c, 1, 1, 37, 18, 7, 34)
-    sphere(c, 10, 12, 7.5, RAMP_STEEL, light=(-0.7, -0.5, 0.5))
-    # (left, right, apex dot row, eaves dot row); the nearer spires stand lower and wider.
+    for y in range(1, 12):
+        for x in range(1, 24):
+            d = ((x + 0.5 - 11) ** 2 + (2 * y + 1 - 10) ** 2) ** 0.5
+            if 8.5 < d < 10.8:
+                c.put(x, y, B0, 1, 0)
+    stars(c, 1, 1, 37, 14, 7, 30)
+    moon(c, 11, 10, 7.6, [(8, 7, 2.2), (13, 12, 2.6), (9, 13, 1.4), (14, 6, 1.2)])
+    # The far quarter: low blocks and domes, barely lit.
+    far = [(1, 3, 34), (4, 7, 36), (8, 10, 31), (11, 15, 35), (16, 18, 30), (19, 24, 37), (25, 27, 32),
+           (28, 31, 35), (32, 34, 29), (35, 37, 34)]
+    for x1, x2, top in far:
+        c.fill(x1, top // 2 + 1, x2, 21, B1, 1, 0)
+        if top % 2:
+            for x in range(x1, x2 + 1):
+                c.put(x, top // 2, DC, 1, 0)
+    # The near spires: (left, right, apex dot row, eaves dot row).
     spires = [(20, 25, 16, 26), (3, 8, 22, 31), (27, 34, 12, 23), (10, 17, 8, 20), (34, 37, 28, 34)]
     for x1, x2, apex, eaves in spires:
         mid = (x1 + x2) / 2
         half = (x2 - x1) / 2 + 1
-        def inside(px, py, x1=x1, x2=x2, apex=apex, eaves=eaves, mid=mid, half=half):
-            if py >= eaves:
-                return x1 <= px <= x2
-            if py < apex:
-                return False
-            spread = half * (py - apex) / (eaves - apex)
-            return abs(px + 0.5 - (mid + 0.5)) <= spread
-        def level(x, y, x1=x1, mid=mid):
-            # Faces towards the moon are lit, the far faces sink into the dark.
-            if x <= x1:
-                return 7
-            return 5 if x < mid else 2
-        c.shape(max(1, x1 - 2), 1, min(37, x2 + 2), 25, inside, level, RAMP_NIGHT)
-        # Windows: warm light on the dark side.
-        for wy in range((eaves + 4) // 2, 24, 4):
+        levels = {}
+        for py in range(apex - 2, 43):
+            for px in range(x1, x2 + 1):
+                if py >= eaves:
+                    inside = True
+                elif py >= apex:
+                    inside = abs(px - mid) <= half * (py - apex) / (eaves - apex)
+                else:
+                    # A needle on the apex.
+                    inside = px == round(mid)
+                if not inside or px > 37:
+                    continue
+                # Faces towards the moon are lit, the far faces sink into the dark;
+                # the roofs catch more light than the walls.
+                fall = (py - apex) / (42 - apex)
+                if px < mid:
+                    v = 0.78 if px == x1 or py < eaves else 0.62 - 0.25 * fall
+                else:
+                    v = 0.28 - 0.15 * fall if py < eaves else 0.2 - 0.12 * fall
+                # Cornices every few storeys.
+                if py > eaves and (py - eaves) % 6 == 0:
+                    v -= 0.12
+                if py < apex:
+                    v = 0.62 if py >= apex - 2 else 0.9
+                levels[(px, py)] = v
+        paint_levels(c, levels, RAMP_NIGHT)
+        # Windows, warm on the dark side, a few dark ones in between.
+        for n, wy in enumerate(range(eaves // 2 + 2, 21, 2)):
             wx = int(mid) + 1
-            if wx <= min(37, x2) and c.back_at(wx, wy) < 8:
-                c.put(wx, wy, DC, 14, c.back_at(wx, wy))
-    # The hill the spires stand on, its crest catching the light.
-    def hill(px, py):
-        return py >= 44 + 3 * math.cos((px - 4) / 7.0)
-    c.shape(1, 20, 37, 25, hill, lambda x, y: 2 if y < 24 else 1, RAMP_NIGHT)
+            if wx <= min(37, x2) and (n + x1) % 3:
+                c.put(wx, wy, DC, 14 if (n + wx) % 4 else 12, c.back_at(wx, wy))
+            lx = x1 + 1
+            if x2 - x1 > 4 and (n + x1) % 2 and lx < mid:
+                c.put(lx, wy, DC, 6, c.back_at(lx, wy))
+    # The quay.
+    for x in range(1, 38):
+        c.put(x, 21, DC, 8 if x % 5 else 7, c.back_at(x, 21))
+    # The water: ripples in the dark, the moon's road broken into dashes,
+    # and the lit windows trembling under their spires.
+    for y in range(22, 26):
+        for x in range(1, 38):
+            k = (x * 7 + y * 13) % 17
+            if k < 5:
+                c.put(x, y, 0xC4, 1)
+            elif k < 7:
+                c.put(x, y, 0xFA, 1)
+    for y, (x1, x2) in zip(range(22, 26), [(6, 16), (7, 15), (8, 14), (9, 13)]):
+        for x in range(x1, x2 + 1):
+            k = (x * 5 + y * 3) % 7
+            if k < 5:
+                near = abs(x - 11) < 2 + (y - 22)
+                c.put(x, y, 0xC4 if k else 0xFA, 15 if near and y < 24 else 7 if near else 8)
+    for x, y in [(14, 22), (22, 23), (31, 22), (6, 24), (23, 22), (31, 24), (15, 23), (7, 22)]:
+        c.put(x, y, 0xC4, 6 if (x + y) % 2 else 14)
+
+
+def applicant_screen():
+    c = Canvas()
+    city(c)
     # Right: the form.
-    shaded_frame(c, 38, 1, 77, 23)
-    c.text(41, 1, '\u2561', 7)
-    c.text(42, 1, ' Applicant ', 11)
-    c.text(53, 1, '\u255e', 7)
+    plate_frame(c, 38, 1, 77, 23, 'Applicant', accent=4, inner=False)
     labels = [('Alias:', 2, 47), ('Real Name:', 3, 51), ('Voice Number:', 4, 54), ('Data Number:', 5, 53), ('Location:', 6, 50)]
     for label, row, field in labels:
         c.text(41, row, label, 3)
@@ -190,68 +214,170 @@ def applicant_screen():
         for k in range(1, 4):
             c.text(41, row + k, f'{k}:', 8)
             c.fill(43, row + k, 75, row + k, BLANK, 15, 0)
-    c.text(71, 24, 'ash', 8)
+    c.text(72, 25, 'ash/MvT', 8)
     return c
+
+
+def ringed_world(c, cx, cy, r, a, b, tilt, x1):
+    """A banded planet in a tilted ring, lit from the upper left; sizes in dots."""
+    ca, sa = math.cos(tilt), math.sin(tilt)
+    world, rings = {}, {}
+    for py in range(0, 50):
+        for px in range(x1, 81):
+            dx, dy = px + 0.5 - cx, py + 0.5 - cy
+            # Ring coordinates: u along the ring, v across it.
+            u, v = dx * ca + dy * sa, -dx * sa + dy * ca
+            e = (u / a) ** 2 + (v / b) ** 2
+            on_ring = 0.56 < e < 1 and not (0.74 < e < 0.79)
+            d = (dx * dx + dy * dy) / (r * r)
+            if on_ring and (v > 0 or d >= 1):
+                # Brighter on the lit left, dimmer where the world's shadow lies across it.
+                lum = 0.95 - 0.6 * (u / a + 1) / 2 - (0.25 if e > 0.79 else 0)
+                if v < 0 and u > 0 and abs(v) < r * 0.5:
+                    lum -= 0.35
+                rings[(px, py)] = max(0.05, lum)
+            elif d < 1:
+                nx, ny = dx / r, dy / r
+                nz = (1 - d) ** 0.5
+                lum = 0.04 + 0.96 * max(0.0, -0.6 * nx - 0.55 * ny + 0.58 * nz) ** 1.3
+                lum *= 1 - 0.16 * (0.5 + 0.5 * math.sin(ny * 9 + 0.8))
+                # The ring's shadow: a dark band just below it on the lit face.
+                sv = -(dx + 2.5) * sa + (dy - 3.5) * ca
+                if abs(sv) < 1.2 and (u * u) < (a * a):
+                    lum *= 0.45
+                world[(px, py)] = lum
+    paint_levels(c, world, RAMP_ICE)
+    paint_levels(c, rings, RAMP_DUST)
 
 
 def rolemenu_screen():
     c = Canvas()
-    # Left: a raised light grey panel.
+    # Right: a ringed world in a field of stars, its small moon higher up.
+    stars(c, 37, 1, 80, 25, 3, 60)
+    ringed_world(c, 61, 26, 15, 28, 6, -0.14, 37)
+    moon(c, 74, 7, 3.2, [(73, 6, 1)])
+    # Left: a raised light grey panel with a shaded spine.
     c.fill(2, 3, 35, 18, BLANK, 0, 7)
     c.frame(2, 3, 35, 18, 15, 8, 7, double=False)
+    for y in range(4, 18):
+        c.put(3, y, B2, 15, 7)
+        c.put(4, y, B0, 15, 7)
+        c.put(34, y, B0, 8, 7)
     for y in range(4, 20):
         c.put(36, y, B1, 8, 0)
     for x in range(3, 37):
         c.put(x, 19, B1, 8, 0)
+    c.put(5, 3, 0xB4, 15, 7)
+    c.text(6, 3, ' roles ', 15, 4)
+    c.put(13, 3, 0xC3, 8, 7)
     c.text(12, 6, 'Apply to us as:', 0, 7)
+    c.text(12, 6, 'A', 4, 7)
+    for x in range(12, 27):
+        c.put(x, 7, 0xC4, 8, 7)
     items = ["    ANSi Artist      ", "   VGA/RIP Artist    ", "     Programmer      ", "      Musician       ",
              "       Writer        ", "       Courier       ", "  Distribution Site  ", "   Exit Generator    "]
     for i, item in enumerate(items):
         c.text(8, 8 + i, item, 0, 7)
-    # Right: a ringed world, lit from the upper left.
-    stars(c, 37, 1, 80, 25, 3, 60)
-    ring(c, 61, 25, 27, 8, 0.4, RAMP_EMBER, lambda dy: dy < 0, x1=39)
-    sphere(c, 61, 25, 16, RAMP_ICE, x1=37, bands=0.1)
-    ring(c, 61, 25, 27, 8, 0.4, RAMP_EMBER, lambda dy: dy >= 0, x1=39)
-    c.text(73, 25, 'ash', 8)
+        c.put(6, 8 + i, 0xFA, 8, 7)
+    c.text(31, 17, 'MvT', 8, 7)
+    c.text(72, 25, 'ash/MvT', 8)
     return c
 
 
 def notes_screen():
     c = Canvas()
     dots, width = layout('NOTES')
-    block_word(c, 'NOTES', 41 - width // 2, 2, RAMP_ICE, [12, 13, 11, 9, 8, 6], shadow=8)
-    shaded_frame(c, 17, 9, 64, 17)
-    c.text(21, 10, 'Anything else you want us to know?', 11)
+    x0 = 41 - width // 2
+    stars(c, 1, 1, 80, 9, 11, 26)
+    block_word(c, 'NOTES', x0, 1, RAMP_LOGO)
+    fading_rule(c, 9, 6, 75, DF, [15, 11, 3, 3, 1, 1], 24)
+    plate_frame(c, 17, 10, 64, 16, 'last words', accent=4, inner=False)
+    c.text(21, 11, 'Anything else you want us to know?', 11)
+    c.text(21, 11, 'A', 15)
     for k in range(1, 5):
         c.text(21, 11 + k, f'{k}:', 8)
         c.fill(24, 11 + k, 60, 11 + k, BLANK, 15, 0)
+    for y, line in enumerate(['an empty', 'line ends', 'your notes.']):
+        c.text(4, 12 + y, line.rjust(11), 8)
+    for y, line in enumerate(['we read', 'every', 'word.']):
+        c.text(68, 12 + y, line, 8)
     dots, width = layout('MvT')
-    block_word(c, 'MvT', 41 - width // 2, 19, RAMP_EMBER, [10, 11, 9, 7, 6, 5], shadow=8)
-    c.text(77, 25, 'ash', 8)
+    block_word(c, 'MvT', 41 - width // 2, 18, RAMP_LOGO_EMBER)
+    for x in range(3, 26):
+        c.put(x, 22, 0xC4 if x > 10 else 0xFA, 8 if x < 18 else 4)
+    for x in range(57, 79):
+        c.put(x, 22, 0xC4 if x < 70 else 0xFA, 4 if x < 63 else 8)
+    c.text(72, 25, 'ash/MvT', 8)
     return c
+
+
+def plate_frame(c, x1, y1, x2, y2, title=None, lit=(15, 7, 7, 8), dark=8, accent=None, inner=True):
+    """A frame of half blocks lit from the upper left, a thin inner line of box
+    drawing, a dithered shadow outside and, when given, a title on a plate."""
+    def tone(t):
+        return lit[min(len(lit) - 1, int(t * len(lit)))]
+    for x in range(x1, x2 + 1):
+        c.put(x, y1, DC, tone((x - x1) / (x2 - x1 + 1)))
+        c.put(x, y2, DF, dark)
+    for y in range(y1 + 1, y2):
+        c.put(x1, y, DE, tone(0.5 * (y - y1) / (y2 - y1)))
+        c.put(x2, y, DD, dark)
+    # A thin inner line on the shadow side, one cell inside the half blocks.
+    if inner and y2 - y1 > 3 and x2 - x1 > 8:
+        for x in range(x1 + 2, x2 - 1):
+            c.put(x, y2 - 1, 0xC4, 8)
+        for y in range(y1 + 2, y2 - 1):
+            c.put(x2 - 1, y, 0xB3, 8)
+        c.put(x2 - 1, y2 - 1, 0xD9, 8)
+        c.put(x2 - 1, y1 + 1, 0xBF, 8)
+        c.put(x1 + 1, y2 - 1, 0xC0, 8)
+    for y in range(y1 + 1, y2 + 2):
+        c.put(x2 + 1, y, B0, 8, 0)
+    for x in range(x1 + 1, x2 + 2):
+        c.put(x, y2 + 1, B0, 8, 0)
+    if title:
+        tx = x1 + 3
+        c.put(tx, y1, DE, 7)
+        c.text(tx + 1, y1, ' ' + title + ' ', 0, 7)
+        if accent:
+            c.text(tx + 2, y1, title[0], accent, 7)
+        c.put(tx + len(title) + 3, y1, DD, 7)
 
 
 def closing_screen():
     c = Canvas()
-    dots, width = block_word(c, 'MORVANTINE', 3, 2, RAMP_ICE, [12, 13, 11, 9, 8, 6], shadow=8)
-    for x in range(2, 80):
-        d = abs(x - 30) / 50
-        colour = 15 if d < 0.12 else 11 if d < 0.3 else 3 if d < 0.55 else 1
-        c.half(x, 8, None, colour)
-    c.text(28, 10, 'Application Generator v2.0', 15)
-    credits = [('coded by', 'Quorvel'), ("ANSi's by", 'Ashtil'), ('advised by', 'Ferran')]
+    block_word(c, 'MORVANTINE', 3, 1, RAMP_LOGO)
+    fading_rule(c, 10, 2, 79, DF, [15, 11, 3, 3, 1, 1], 18)
+    name = ' Application Generator v2.0 '
+    c.put(3, 11, DE, 3)
+    c.text(4, 11, name, 15, 3)
+    c.put(4 + len(name), 11, DD, 3)
+    for i, g in enumerate([B2, B1, B0]):
+        c.put(5 + len(name) + i, 11, g, 3)
+    c.text(5, 12, 'a Morvantine release', 3)
+    c.text(7, 12, 'Morvantine', 11)
+    # Who made it, on a plate of its own.
+    plate_frame(c, 3, 13, 44, 18, 'credits', accent=4)
+    credits = [('code', 'Quorvel'), ("ANSi's", 'Ashtil'), ('advice', 'Ferran')]
     for i, (what, who) in enumerate(credits):
-        c.text(26, 12 + i, what.rjust(12, ' '), 3)
-        c.text(39, 12 + i, '\u00b7' * 3, 8)
-        c.text(43, 12 + i, who, 11)
-    shaded_frame(c, 10, 16, 70, 23)
-    c.text(13, 16, '\u2561 greetings fly out to \u255e', 7)
+        c.text(6, 14 + i, what.rjust(7), 7)
+        c.text(14, 14 + i, '\u00b7' * 9, 8)
+        c.text(24, 14 + i, who, 15)
+        c.text(24, 14 + i, who[0], 11)
+    c.text(33, 14, 'of MvT', 8)
+    c.text(33, 16, 'thank you', 8)
+    # The greetings.
+    plate_frame(c, 3, 20, 76, 24, 'greetings fly out to', accent=4, inner=False)
     groups = ['Nightfold', 'Vellichor', 'Umbrae', 'Sable Nine', 'Quillfire', 'Harrowgate',
               'Cindermoth', 'Lumen Ark', 'Oxide', 'Tessellate', 'Grey Orchid', 'Polyhymnia']
     for i, g in enumerate(groups):
-        c.text(14 + (i % 3) * 19, 18 + i // 3, g, 7)
-    c.text(77, 25, 'ash', 8)
+        gx, gy = 6 + (i % 4) * 18, 21 + i // 4
+        c.put(gx, gy, 0xFE, [4, 12, 14][i % 3])
+        c.text(gx + 2, gy, g, 7)
+        c.text(gx + 2, gy, g[0], 15)
+    # The group's initials, warm, on the right.
+    block_word(c, 'MvT', 51, 11, RAMP_LOGO_EMBER)
+    c.text(72, 25, 'ash/MvT', 8)
     return c
 
 
@@ -265,6 +391,9 @@ SCREENS = [
 
 
 def main():
+    if '--mono' in sys.argv:
+        print(mono(title_screen(), 4, 14, 2, 79))
+        return
     for name, make, title in SCREENS:
         save_ans(make(), name + '.ans', title)
 

@@ -16,10 +16,8 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
-#if PC_HAVE_IMAGE
 #include "pc/headless/video.h"
 #include "pc/image/image.h"
-#endif
 
 namespace pc::headless {
 namespace {
@@ -89,14 +87,10 @@ class HeadlessBackend final : public Backend {
  public:
   explicit HeadlessBackend(const Options& options) : options_(options), items_(ParseScript(options.keys)) {
     std::string wavPath = options_.wavPath;
-#if PC_HAVE_IMAGE
     if (!options_.videoPath.empty()) {
       video_ = std::make_unique<VideoRecorder>(options_.videoPath, options_.wavPath);
       wavPath = video_->SoundPath();
     }
-#else
-    if (!options_.videoPath.empty()) throw ProgramEnd{2, "headless: this build draws no pictures, so it records no video"};
-#endif
     if (!wavPath.empty()) wav_ = std::make_unique<WavWriter>(wavPath);
   }
 
@@ -146,14 +140,10 @@ class HeadlessBackend final : public Backend {
   void Finish(int exitCode) override {
     (void)exitCode;
     if (!options_.snapshotDir.empty()) WriteSnapshot(options_.snapshotDir, "final");
-#if PC_HAVE_IMAGE
     // The last screen stays in the video for a second.
     if (video_) Advance(now_ + 1000000);
-#endif
     if (wav_) wav_->Close();
-#if PC_HAVE_IMAGE
     if (video_) video_->Close();
-#endif
   }
 
  private:
@@ -176,13 +166,11 @@ class HeadlessBackend final : public Backend {
 
   // Virtual time moves on to t; a video gets every frame that starts on the way.
   void Advance(std::uint64_t t) {
-#if PC_HAVE_IMAGE
     if (video_) {
       for (const std::uint64_t last = clock::FrameAt(t); nextVideoFrame_ <= last; ++nextVideoFrame_) {
         video_->AddFrame(image::RenderScreen(nextVideoFrame_));
       }
     }
-#endif
     now_ = std::max(now_, t);
   }
 
@@ -210,10 +198,8 @@ class HeadlessBackend final : public Backend {
   std::size_t next_ = 0;
   std::uint64_t now_ = 0;
   std::unique_ptr<WavWriter> wav_;
-#if PC_HAVE_IMAGE
   std::unique_ptr<VideoRecorder> video_;
   std::uint64_t nextVideoFrame_ = 0;
-#endif
 };
 
 std::string AnsiLine(const std::uint8_t* row) {
@@ -261,10 +247,8 @@ void WriteSnapshot(const std::string& dir, const std::string& name) {
     WriteFile(base + ".ans", ansi.data(), ansi.size());
   }
   WriteFile(base + ".dac", Dac(), 768);
-#if PC_HAVE_IMAGE
   if (!image::WritePng(base + ".png", image::RenderScreen()))
     throw ProgramEnd{2, "headless: cannot write snapshot " + base + ".png"};
-#endif
 }
 
 void Start(std::string_view keys) {

@@ -26,6 +26,7 @@
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/cp437.h"
+#include "pc/detail.h"
 #include "pc/image/image.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -219,7 +220,7 @@ class WindowBackend final : public Backend {
   void Finish(int exitCode) override {
     (void)exitCode;
     if (window_ != nullptr) Refresh(clock::FrameAt(Now()));
-    EchoCursorRow();
+    EchoLastText();
   }
 
  private:
@@ -459,22 +460,18 @@ class WindowBackend final : public Backend {
     }
   }
 
-  // The window closes with the program, so the text left on the cursor's
-  // row (the loader's credit line) also goes to the terminal it was started from.
-  void EchoCursorRow() {
+  // The window closes with the program, so what the program wrote last (the
+  // loader's credit line, even where it wrapped onto a new bottom row) also
+  // goes to the terminal it was started from.
+  void EchoLastText() {
     if (image::GraphicsMode()) return;
-    const image::TextScreen screen = image::CurrentTextScreen(0);
-    if (screen.cursorRow < 0 || screen.cursorRow >= image::kTextRows) return;
-    std::string row;
-    for (int column = 0; column < image::kTextColumns; ++column) {
-      row += static_cast<char>(screen.page[2 * (screen.cursorRow * image::kTextColumns + column)]);
-    }
-    for (char& ch : row) {
+    std::string text = detail::LastWrittenText();
+    for (char& ch : text) {
       if (ch == '\0') ch = ' ';
     }
-    row.erase(row.find_last_not_of(' ') + 1);
-    if (row.empty()) return;
-    const std::string line = cp437::ToUtf8(row) + "\n";
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (text.empty()) return;
+    const std::string line = cp437::ToUtf8(text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
   }
@@ -500,8 +497,12 @@ class WindowBackend final : public Backend {
 }  // namespace
 
 bool Available() {
+  // Without an X11 or Wayland display SDL would fall back to its invisible
+  // offscreen driver, and the program would run where nobody sees it.
+  if (settings::Get("DISPLAY").empty() && settings::Get("WAYLAND_DISPLAY").empty()) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  const bool some = SDL_GetNumVideoDisplays() > 0;
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const bool some = SDL_GetNumVideoDisplays() > 0 && driver != "offscreen" && driver != "dummy";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return some;
 }

@@ -161,6 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
         SectionCase{"AnsiNothingTicked", 1, [] {}, {"", "ANSi Application to MvT", "", "", kRule, "", ""}},
         SectionCase{"VgaRip", 2, [] { Answers.CanRip = true; },
                     {"", "VGA Application to MvT", "", "Zed can do RIP.", "", kRule, "", ""}},
+        SectionCase{"VgaAndRip", 2, [] { Answers.CanVga = Answers.CanRip = true; },
+                    {"", "VGA Application to MvT", "", "Zed can do VGA.", "Zed can do RIP.", "", kRule, "", ""}},
         SectionCase{"Coding", 3,
                     [] {
                       Answers.CanPascal = Answers.CanAssembler = true;

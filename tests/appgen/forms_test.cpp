@@ -4,14 +4,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "appgen/answers.h"
 #include "appgen/applicant_form.h"
 #include "appgen/generator.h"
 #include "appgen/questionnaires.h"
+#include "pc/console.h"
 #include "pc/headless/headless.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
+#include "tests/textui/screen.h"
 
 namespace {
 
@@ -148,6 +151,62 @@ TEST_F(FormsTest, AnsiListWithTheSecondItemTickedAndARerunThatClearsIt) {
   appgen::AskAnsiSkills();
   EXPECT_FALSE(Answers.CanCartoon);
 }
+
+// Each list as the applicant sees it when asked for the first key: the heading,
+// the items in their boxes on rows 11 to 13, and blanks under a shorter list.
+struct SkillListCase {
+  const char* name;
+  void (*ask)();
+  const char* keys;
+  std::vector<std::vector<std::string>> lists;  // one per list, in the order shown
+};
+void PrintTo(const SkillListCase& c, std::ostream* os) { *os << c.name; }
+class SkillListTable : public ::testing::TestWithParam<SkillListCase> {};
+
+TEST_P(SkillListTable, ShowsTheItemsExactly) {
+  const SkillListCase& c = GetParam();
+  textui_test::StartRecording(c.keys);
+  Answers = {};
+  pc::console::SetTextAttr(0x0E);
+  c.ask();
+  const auto reads = textui_test::KeyReads();
+  ASSERT_EQ(reads.size(), c.lists.size());
+  for (std::size_t list = 0; list < c.lists.size(); ++list) {
+    const textui_test::Step& shown = reads[list];
+    EXPECT_EQ(shown.Text(8, 8, 22), "Hit Space Bar on what ") << "list " << list;
+    EXPECT_EQ(shown.Text(8, 9, 19), "    you can you do:") << "list " << list;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const int row = 11 + static_cast<int>(k);
+      const std::string expected = k < c.lists[list].size() ? "( ) " + c.lists[list][k] : "";
+      EXPECT_EQ(shown.Text(8, row, 23), expected + std::string(23 - expected.size(), ' '))
+          << "list " << list << " row " << row;
+    }
+    // Every item line is drawn in its colours to its last blank and no further
+    // (the first list stands on a panel, columns 8 to 30, cleared while the
+    // console was yellow).
+    for (std::size_t k = 0; k < c.lists[list].size(); ++k) {
+      const int row = 11 + static_cast<int>(k);
+      const int end = 8 + 4 + static_cast<int>(c.lists[list][k].size());
+      const std::uint8_t colours = k == 0 ? 0x4F : 0x70;
+      for (int column = 8; column < end; ++column) EXPECT_EQ(shown.Attr(column, row), colours) << "row " << row;
+      if (list == 0 && end <= 30) {
+        EXPECT_EQ(shown.Attr(end, row), 0x7E) << "row " << row;
+      }
+    }
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Questionnaires, SkillListTable,
+    ::testing::Values(
+        SkillListCase{"Ansi", &appgen::AskAnsiSkills, "<Enter>",
+                      {{"     Shading      ", "     Cartoon      ", "     Animation    "}}},
+        SkillListCase{"VgaRip", &appgen::AskVgaRipSkills, "<Enter>", {{"        VGA       ", "        RIP       "}}},
+        SkillListCase{"Coding", &appgen::AskCodingSkills, "<Enter><Enter>",
+                      {{"      Pascal       ", "      C/C++        ", "      Assembler    "},
+                       {"     VGA Graphics  ", "       Sound       "}}},
+        SkillListCase{"Music", &appgen::AskMusicSkills, "<Enter>",
+                      {{"        MOD       ", "        S3M       ", "     Digitizing   "}}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FormsTest, ProgrammerAnswersTwoListsInTheSamePlace) {
   Play("<Space><Down><Down><Space><Enter>" "<Down><Space><Enter>");

@@ -5,8 +5,8 @@
 #include <string>
 
 namespace mvt::data {
-extern const unsigned char art_title[], art_applicant[], art_rolemenu[], art_notes[], art_closing[];
-extern const std::size_t art_titleSize, art_applicantSize, art_rolemenuSize, art_notesSize, art_closingSize;
+extern const unsigned char TitleScreenImage[], ApplicantScreenImage[], RoleMenuScreenImage[], NotesScreenImage[], ClosingScreenImage[];
+extern const std::size_t TitleScreenImageSize, ApplicantScreenImageSize, RoleMenuScreenImageSize, NotesScreenImageSize, ClosingScreenImageSize;
 }  // namespace mvt::data
 
 namespace {
@@ -34,19 +34,19 @@ struct Image {
   }
 };
 
-const Image kTitle{art_title}, kApplicant{art_applicant}, kRoleMenu{art_rolemenu}, kNotes{art_notes},
-    kClosing{art_closing};
+const Image kTitle{TitleScreenImage}, kApplicant{ApplicantScreenImage}, kRoleMenu{RoleMenuScreenImage}, kNotes{NotesScreenImage},
+    kClosing{ClosingScreenImage};
 
 TEST(Screens, AreWholeTextPagesWithoutBlinkingCells) {
   const struct {
     const char* name;
     const unsigned char* bytes;
     std::size_t size;
-  } screens[] = {{"title", art_title, art_titleSize},
-                 {"applicant", art_applicant, art_applicantSize},
-                 {"rolemenu", art_rolemenu, art_rolemenuSize},
-                 {"notes", art_notes, art_notesSize},
-                 {"closing", art_closing, art_closingSize}};
+  } screens[] = {{"title", TitleScreenImage, TitleScreenImageSize},
+                 {"applicant", ApplicantScreenImage, ApplicantScreenImageSize},
+                 {"rolemenu", RoleMenuScreenImage, RoleMenuScreenImageSize},
+                 {"notes", NotesScreenImage, NotesScreenImageSize},
+                 {"closing", ClosingScreenImage, ClosingScreenImageSize}};
   for (const auto& screen : screens) {
     ASSERT_EQ(screen.size, 4000u) << screen.name;
     for (std::size_t i = 1; i < screen.size; i += 2) {
@@ -142,7 +142,7 @@ TEST(NotesScreen, NumberedFieldsInTheFrame) {
 TEST(ClosingScreen, NamesTheGeneratorAndItsMakers) {
   std::string all;
   for (int row = 1; row <= 25; ++row) all += kClosing.Text(1, row, 80) + "\n";
-  for (const char* text : {"Application Generator v2.0", "Quorvel", "Ashtil"}) {
+  for (const char* text : {"Morvantine", "MvT", "Application Generator v2.0", "Quorvel", "Ashtil"}) {
     EXPECT_NE(all.find(text), std::string::npos) << text;
   }
 }

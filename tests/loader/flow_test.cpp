@@ -11,6 +11,7 @@
 
 #include "loader/title_scene.h"
 #include "pc/console.h"
+#include "pc/detail.h"
 #include "pc/headless/headless.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -124,6 +125,8 @@ TEST(LoaderFlow, CreditLineGoesWhereTheCursorWasAndWrapsFromTheBottomRow) {
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(TextRow(row), expected[row]) << "row " << row;
     EXPECT_EQ(pc::console::WhereX(), c.endColumn);
     EXPECT_EQ(pc::console::WhereY(), c.endRow);
+    // What a window echoes to the terminal when it closes.
+    EXPECT_EQ(pc::detail::LastWrittenText(), credit);
   }
 }
 

@@ -77,9 +77,13 @@ TEST_F(Scroller, StepShiftsTheBandAsOneBlockAndShowsItOverRows11To40) {
   EXPECT_EQ(Band(5, 317), (5 * 320 + 319) % 251);
 }
 
-TEST_F(Scroller, MessageIsCutTo255Characters) {
-  loader::InitScroller(kFont, std::string(300, 'A'));
+TEST_F(Scroller, MessageIsCutTo255CharactersAndStillWrapsToItsFirst) {
+  loader::InitScroller(kFont, "B" + std::string(299, 'A'));
   EXPECT_EQ(loader::ScrollText.size(), 255u);
+  // B2 B3 and its gap, 254 times A1 A2 and a gap: 765 columns, then B again from its first.
+  for (int i = 0; i < 385; ++i) loader::ScrollerStep();
+  EXPECT_EQ(RowEnd(kGlyphRow, 7), (std::vector<std::uint8_t>{2, 0, 3, 4, 5, 0, 1}));
+  EXPECT_EQ(loader::ScrollIndex, 2);
 }
 
 }  // namespace

@@ -7,14 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace mvt::data {
-extern const unsigned char FontData[];
-extern const std::size_t FontDataSize;
-extern const unsigned char LogoImage[];
-extern const std::size_t LogoImageSize;
-extern const unsigned char ScrollText[];
-extern const std::size_t ScrollTextSize;
-}  // namespace mvt::data
+#include "loader/assets.h"
 
 namespace loader_assets {
 

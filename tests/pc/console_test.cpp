@@ -3,6 +3,7 @@
 #include <string>
 
 #include "pc/console.h"
+#include "pc/detail.h"
 #include "pc/headless/headless.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
@@ -78,6 +79,30 @@ TEST_F(Console, ClearScreenUsesTheAttributeAndHomesTheCursor) {
   for (int row : {1, 25}) {
     EXPECT_EQ(CharAt(80, row), ' ');
     EXPECT_EQ(AttrAt(80, row), 0x4F);
+  }
+}
+
+// What the latest write put on the screen, for a window that echoes it to the
+// terminal when it closes: found again after wrapping and scrolling.
+TEST_F(Console, LastWrittenTextFollowsTheWrapAndTheScroll) {
+  const std::string line(49, 'x');
+  const std::string screenful(80 * 25 + 10, 'y');
+  struct Case {
+    int column, row;
+    const std::string& text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {1, 2, line, line},
+      {60, 25, line, line},  // wraps onto a new bottom row
+      {32, 25, line, line},  // fills the row to column 80, the cursor on a new row
+      {1, 1, screenful, ""},  // its start has scrolled off the top
+  };
+  for (const Case& c : cases) {
+    ClrScr();
+    GotoXY(c.column, c.row);
+    Write(c.text);
+    EXPECT_EQ(pc::detail::LastWrittenText(), c.expected) << c.column << "," << c.row;
   }
 }
 

@@ -72,6 +72,13 @@ TEST_F(DosFiles, RewriteReplacesAndAppendAddsWithCrLf) {
   EXPECT_EQ(Contents("AB-MVT.APP"), "\xFE\xC4\r\nx\r\n");
 }
 
+TEST_F(DosFiles, CodePageLettersInANameReachTheHostAsUtf8) {
+  TextFile f;
+  pc::dos::Rewrite(f, "\x82\x94-MVT.APP");
+  pc::dos::Close(f);
+  EXPECT_TRUE(fs::exists("\xC3\xA9\xC3\xB6-MVT.APP"));  // é ö
+}
+
 TEST_F(DosFiles, FailuresEndTheProgramWithTheDosErrorNumber) {
   fs::create_directory("DIR-MVT.APP");
   TextFile f;

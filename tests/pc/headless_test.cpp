@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pc/console.h"
+#include "pc/detail.h"
 #include "pc/headless/headless.h"
 #include "pc/machine.h"
 
@@ -142,6 +143,27 @@ TEST(Headless, VideoWithoutFfmpegIsAPngFrameEverySeventiethOfASecond) {
   EXPECT_NE(bytes("frame-000035.png"), bytes("frame-000036.png"));
   EXPECT_FALSE(bytes("frame-000140.png").empty());
   fs::remove_all(dir);
+}
+
+void SilentProgram() { pc::console::ReadKey(); }
+
+// A window echoes the program's last write to the terminal when it closes:
+// the DOS screen the machine lays out before the program starts is not one.
+TEST(Headless, LastWrittenTextIsTheProgramsOwn) {
+  struct Case {
+    void (*program)();
+    const char* text;
+  };
+  ::setenv("PC_BACKEND", "headless", 1);
+  ::setenv("PC_KEYS", "x", 1);
+  char name[] = "appgen";
+  char* argv[] = {name, nullptr};
+  for (const Case& c : {Case{&SmallProgram, "hi"}, Case{&SilentProgram, ""}}) {
+    EXPECT_EQ(pc::Run(1, argv, pc::Program::kAppgen, c.program), 0);
+    EXPECT_EQ(pc::detail::LastWrittenText(), c.text);
+  }
+  ::unsetenv("PC_BACKEND");
+  ::unsetenv("PC_KEYS");
 }
 
 }  // namespace

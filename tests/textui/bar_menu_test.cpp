@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "pc/console.h"
 #include "pc/headless/headless.h"
@@ -90,30 +91,44 @@ TEST(BarMenu, HardwareQuestionOpensOnTheNumberChosenBefore) {
   for (const int row : {12, 13, 14, 16, 17}) EXPECT_TRUE(AllAttrs(48, row, 19, 0x07)) << "row " << row;
 }
 
+// Every item exactly as the lists hold it: the blanks are part of the items.
 struct ListCase {
-  std::int16_t kind, count;
-  std::size_t width;
-  const char* first;
-  const char* last;
+  std::int16_t kind;
+  std::vector<std::string> items;
 };
+void PrintTo(const ListCase& c, std::ostream* os) { *os << "kind " << c.kind; }
 class MenuListTable : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(MenuListTable, LoadsPaddedItemsOfOneWidth) {
   const ListCase& c = GetParam();
   LoadMenuItems(c.kind);
-  ASSERT_EQ(MenuCount, c.count);
-  for (int i = 1; i <= MenuCount; ++i) EXPECT_EQ(MenuItems[static_cast<std::size_t>(i)].size(), c.width) << i;
-  EXPECT_EQ(MenuItems[1], c.first);
-  EXPECT_EQ(MenuItems[static_cast<std::size_t>(c.count)], c.last);
+  ASSERT_EQ(MenuCount, static_cast<std::int16_t>(c.items.size()));
+  const std::size_t width = c.kind == 1 ? 21 : 19;
+  for (int i = 1; i <= MenuCount; ++i) {
+    const std::string& item = c.items[static_cast<std::size_t>(i - 1)];
+    EXPECT_EQ(MenuItems[static_cast<std::size_t>(i)], item) << "item " << i;
+    EXPECT_EQ(item.size(), width) << "item " << i;
+  }
 }
 INSTANTIATE_TEST_SUITE_P(
     Kinds, MenuListTable,
-    ::testing::Values(ListCase{1, 8, 21, "    ANSi Artist      ", "   Exit Generator    "},
-                      ListCase{2, 6, 19, "       2400        ", "       28.8k       "},
-                      ListCase{3, 6, 19, "     8088          ", "     80486dx       "},
-                      ListCase{4, 6, 19, "    Monochrome     ", "       XGA         "},
-                      ListCase{5, 6, 19, "    PC Speaker     ", "       GUS         "}),
-                    [](const auto& test) { return "Kind" + std::to_string(test.param.kind); });
+    ::testing::Values(
+        ListCase{1,
+                 {"    ANSi Artist      ", "   VGA/RIP Artist    ", "     Programmer      ", "      Musician       ",
+                  "       Writer        ", "       Courier       ", "  Distribution Site  ", "   Exit Generator    "}},
+        ListCase{2,
+                 {"       2400        ", "       4800        ", "       9600        ", "       14.4k       ",
+                  "       19.2k       ", "       28.8k       "}},
+        ListCase{3,
+                 {"     8088          ", "     80286         ", "     80386sx       ", "     80386dx       ",
+                  "     80486sx       ", "     80486dx       "}},
+        ListCase{4,
+                 {"    Monochrome     ", "       CGA         ", "       EGA         ", "       VGA         ",
+                  "      SVGA         ", "       XGA         "}},
+        ListCase{5,
+                 {"    PC Speaker     ", " Disney Sound Card ", "      Adlib        ", "   Sound Blaster   ",
+                  " Sound Blaster PRO ", "       GUS         "}}),
+    [](const auto& test) { return "Kind" + std::to_string(test.param.kind); });
 
 TEST(MenuItems, UnknownKindKeepsTheLastListAndShorterListsKeepTheSlotsAbove) {
   LoadMenuItems(1);

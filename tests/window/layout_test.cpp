@@ -1,7 +1,13 @@
-// The picture's place in the window: the 4:3 monitor shape at whole factors.
+// The picture's place in the window: the 4:3 monitor shape at whole factors;
+// and when there is a window at all.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "pc/settings.h"
 #include "pc/window/layout.h"
+#include "pc/window/window.h"
 
 #include <utility>
 #include <vector>
@@ -56,3 +62,14 @@ TEST(ScaleRowsInto, MatchesTheWholeScaleOverTheRowsItCovers) {
 }
 
 }  // namespace
+
+TEST(Display, IsNotThereWithoutAnX11OrWaylandDisplay) {
+  // SDL would otherwise settle for its invisible offscreen driver.
+  const std::string display = pc::settings::Get("DISPLAY");
+  const std::string wayland = pc::settings::Get("WAYLAND_DISPLAY");
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  EXPECT_FALSE(pc::window::Available());
+  if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+  if (!wayland.empty()) ::setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+}

@@ -54,7 +54,9 @@ void Demo() {
   pc::console::Write(" Window backend \xB0\xB1\xB2\xDB ");
   pc::console::TextColor(15 + 128);
   pc::console::Write("blinking");
-  pc::console::GotoXY(1, 12);
+  // Written from column 60 of the bottom row, the line wraps and scrolls the
+  // screen, and the terminal still gets all of it when the window closes.
+  pc::console::GotoXY(60, 25);
   pc::console::TextColor(7);
   pc::console::Write("Shown by the window: \x82\xE1\x01");
   const std::uint8_t key = pc::console::ReadKey();
