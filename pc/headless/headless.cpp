@@ -1,6 +1,7 @@
 #include "pc/headless/headless.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -96,8 +97,11 @@ class HeadlessBackend final : public Backend {
 
   void Start() override {
     if (wav_) {
-      detail::SetAudioRecorder(
-          [this](const std::int16_t* samples, std::size_t frames, int rate) { wav_->Add(samples, frames, rate); });
+      detail::SetAudioRecorder([this](const std::int16_t* samples, std::size_t frames, int rate) {
+        if (video_) KeepSoundInTime(frames, rate);
+        wav_->Add(samples, frames, rate);
+        soundFrames_ += frames;
+      });
     }
   }
   void Stop() override {
@@ -164,6 +168,19 @@ class HeadlessBackend final : public Backend {
     }
   }
 
+  // A video's sound starts at time 0 with its pictures: silence stands for
+  // the time before the sound was opened and while it was closed. A block of
+  // `frames` arrives as virtual time reaches its end.
+  void KeepSoundInTime(std::size_t frames, int rate) {
+    const std::uint64_t end = now_ * static_cast<std::uint64_t>(rate) / 1000000;
+    static const std::array<std::int16_t, 2 * 1024> kSilence{};
+    while (end > soundFrames_ + frames) {
+      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(end - soundFrames_ - frames, 1024));
+      wav_->Add(kSilence.data(), n, rate);
+      soundFrames_ += n;
+    }
+  }
+
   // Virtual time moves on to t; a video gets every frame that starts on the way.
   void Advance(std::uint64_t t) {
     if (video_) {
@@ -200,6 +217,7 @@ class HeadlessBackend final : public Backend {
   std::unique_ptr<WavWriter> wav_;
   std::unique_ptr<VideoRecorder> video_;
   std::uint64_t nextVideoFrame_ = 0;
+  std::uint64_t soundFrames_ = 0;  // recorded so far
 };
 
 std::string AnsiLine(const std::uint8_t* row) {
