@@ -64,6 +64,10 @@ pid_t Spawn(const std::vector<std::string>& args, int* stdinPipe) {
   return failed == 0 ? pid : -1;
 }
 
+// A path as ffmpeg is to take it: always a local file, never an option, a
+// device or a network address, whatever the setting holds.
+std::string FileArgument(const std::string& path) { return "file:" + path; }
+
 bool Succeeded(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
@@ -108,7 +112,7 @@ VideoRecorder::VideoRecorder(std::string path, std::string soundPath)
   std::snprintf(size, sizeof size, "%dx%d", kWidth, kHeight);
   encoder_ = Spawn({ffmpeg, "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pixel_format",
                     "rgb24", "-video_size", size, "-framerate", "70", "-i", "pipe:0", "-c:v", "libx264", "-preset",
-                    "veryfast", "-crf", "16", "-pix_fmt", "yuv420p", videoOnly_},
+                    "veryfast", "-crf", "16", "-pix_fmt", "yuv420p", FileArgument(videoOnly_)},
                    &pipe_);
   // A write after ffmpeg has ended must fail, not end the run by a signal.
   signal(SIGPIPE, SIG_IGN);
@@ -160,12 +164,12 @@ void VideoRecorder::Close() {
   encoder_ = -1;
   if (!encoded) throw ProgramEnd{2, "headless: ffmpeg could not encode the frames of " + path_};
   std::vector<std::string> args = {FindFfmpeg(), "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
-                                   "-i", videoOnly_};
+                                   "-i", FileArgument(videoOnly_)};
   const bool sound = fs::exists(soundPath_);
-  if (sound) args.insert(args.end(), {"-i", soundPath_, "-map", "0:v:0", "-map", "1:a:0"});
+  if (sound) args.insert(args.end(), {"-i", FileArgument(soundPath_), "-map", "0:v:0", "-map", "1:a:0"});
   if (TakesH264(path_)) args.insert(args.end(), {"-c:v", "copy"});
   // 640 x 400 pixels shown 4:3, as the monitor shows both modes.
-  args.insert(args.end(), {"-aspect", "4:3", path_});
+  args.insert(args.end(), {"-aspect", "4:3", FileArgument(path_)});
   const pid_t mux = Spawn(args, nullptr);
   const bool muxed = mux > 0 && Succeeded(mux);
   std::error_code ignored;
