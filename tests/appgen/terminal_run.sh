@@ -1,0 +1,68 @@
+#!/bin/bash
+# One whole application in a real terminal (a private tmux server), from the
+# title screen to the closing credits: the keys typed with send-keys must give
+# the same application file as the same keys typed by the headless backend,
+# and the terminal must be back on its normal screen afterwards.
+#
+# Usage: terminal_run.sh APPGEN
+set -u
+appgen=$(realpath "$1")
+work=$(mktemp -d)
+socket="mvt-appgen-$$"
+trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+mkdir "$work/terminal" "$work/headless"
+
+t() { tmux -L "$socket" -f /dev/null "$@"; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The applicant, as pairs of tmux keys and the same keys in a key script.
+steps=(
+  "-l x" "x"                                   # stops the marquee; discarded
+  "-l ab" "ab" "Enter" "<Enter>"
+  "-l Zed" "Zed" "Enter" "<Enter>" "-l Zed Q" "Zed Q" "Enter" "<Enter>"
+  "-l 5551234567" "5551234567" "Enter" "<Enter>" "-l 5559876543" "5559876543" "Enter" "<Enter>"
+  "-l Detroit, MI" "Detroit, MI" "Enter" "<Enter>"
+  "-l The Pit" "The Pit" "Enter" "<Enter>" "Enter" "<Enter>"   # one personal reference
+  "Enter" "<Enter>"                                               # no board reference
+  "-l Crew" "Crew" "Home" "<Home>" "-l X" "X" "End" "<End>" "BSpace" "<Backspace>" "Enter" "<Enter>" "Enter" "<Enter>"
+  "Down" "<Down>" "Enter" "<Enter>" "Enter" "<Enter>" "Down" "<Down>" "Enter" "<Enter>" "Up" "<Up>" "Enter" "<Enter>"
+  "Enter" "<Enter>" "Space" "<Space>" "Down" "<Down>" "Space" "<Space>" "Enter" "<Enter>"          # ANSi
+  "Down" "<Down>" "Down" "<Down>" "Down" "<Down>" "Down" "<Down>" "Enter" "<Enter>"                 # Writer
+  "-l ANSi" "ANSi" "Enter" "<Enter>" "-l Demos" "Demos" "Left" "<Left>" "DC" "<Del>" "Enter" "<Enter>"
+  "-l zz" "zz" "Escape" "<Esc>"                                                                     # third line: Esc
+  "Up" "<Up>" "Up" "<Up>" "Up" "<Up>" "Up" "<Up>" "Up" "<Up>" "Enter" "<Enter>"                    # Exit Generator
+  "-l Hello" "Hello" "Enter" "<Enter>" "Enter" "<Enter>"
+  "-l q" "q"                                                                                        # leaves the credits
+)
+
+script=""
+for ((i = 1; i < ${#steps[@]}; i += 2)); do script+="${steps[i]}"; done
+(cd "$work/headless" && PC_BACKEND=headless PC_KEYS="$script" "$appgen") || fail "the headless run failed"
+
+t new-session -d -s run -x 80 -y 25 \
+  "cd '$work/terminal'; TERM=xterm-256color PC_ESCDELAY=50 '$appgen'; echo \$? > '$work/rc'; exec sleep 600"
+t set -g status off
+for i in $(seq 100); do
+  [ "$(t display -p -t run '#{alternate_on}')" = 1 ] && break
+  sleep 0.05
+done
+for ((i = 0; i < ${#steps[@]}; i += 2)); do
+  # shellcheck disable=SC2086  # "-l text" is two words on purpose
+  if [[ ${steps[i]} == -l* ]]; then t send-keys -t run -l "${steps[i]#-l }"; else t send-keys -t run ${steps[i]}; fi
+  # A lone Esc is told from an escape sequence by a pause after it.
+  [ "${steps[i]}" = Escape ] && sleep 0.5
+  sleep 0.02
+done
+
+for i in $(seq 1200); do
+  [ -s "$work/rc" ] && break
+  sleep 0.05
+done
+[ -s "$work/rc" ] || { t capture-pane -p -t run; fail "appgen did not end"; }
+[ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
+[ "$(t display -p -t run '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
+[ "$(t display -p -t run '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
+cmp "$work/headless/ab-MVT.APP" "$work/terminal/ab-MVT.APP" || fail "the file differs from the headless run's"
+# Home, X, End, Backspace: the affiliation reads XCre.
+grep -qa $'^                  1:  XCre\r$' "$work/terminal/ab-MVT.APP" || fail "the editing keys did not edit the affiliation"
+echo "ok: the terminal run wrote $(wc -c < "$work/terminal/ab-MVT.APP") bytes, the same as headless"
