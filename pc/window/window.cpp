@@ -44,6 +44,10 @@ constexpr int kMaxScale = 8;
 // In mode 13h, a program that stops waiting for retraces (a key wait over a
 // still picture) still gets its window refreshed after this long.
 constexpr std::uint64_t kStaleMicros = 4 * clock::kFrameMicros;
+// The window's events are taken once a frame: every look into the event
+// queue is a round of reads on the display connection, and a key seen up to
+// a frame later is as soon as a program polling once a frame would see it.
+constexpr std::uint64_t kEventMicros = clock::kFrameMicros;
 
 struct Settings {
   int scale = 0;  // 0: as large as fits the display
@@ -143,28 +147,21 @@ class WindowBackend final : public Backend {
 
   void WaitUntil(std::uint64_t t, bool wakeOnKey) override {
     for (;;) {
-      TakeEvents();
+      TakeEventsIfDue(Now());
       if (wakeOnKey && keyboard::Count() > 0) return;
       std::uint64_t now = Now();
       if (now >= t) return;
       RefreshIfDue(now);
-      const std::uint64_t until = std::min(t, nextRefresh_);
+      const std::uint64_t until = std::min({t, nextRefresh_, nextEvents_});
       now = Now();
-      if (until <= now) continue;
-      const std::uint64_t wait = until - now;
-      if (wait >= 1500) {
-        // Sleeps in the event queue (an event wakes it), leaving the last
-        // fraction of a millisecond to a precise sleep.
-        SDL_WaitEventTimeout(nullptr, static_cast<int>((wait - 500) / 1000));
-      } else {
-        std::this_thread::sleep_for(std::chrono::microseconds(wait));
-      }
+      if (until > now) std::this_thread::sleep_for(std::chrono::microseconds(until - now));
     }
   }
 
   void Poll() override {
-    TakeEvents();
-    RefreshIfDue(Now());
+    const std::uint64_t now = Now();
+    TakeEventsIfDue(now);
+    RefreshIfDue(now);
   }
 
   void Retrace(std::uint64_t frame) override {
@@ -238,6 +235,12 @@ class WindowBackend final : public Backend {
     } else {
       std::memset(stream, 0, static_cast<std::size_t>(bytes));
     }
+  }
+
+  void TakeEventsIfDue(std::uint64_t now) {
+    if (now < nextEvents_) return;
+    nextEvents_ = now + kEventMicros;
+    TakeEvents();
   }
 
   void TakeEvents() {
@@ -486,6 +489,7 @@ class WindowBackend final : public Backend {
   std::vector<SDL_Rect> rects_;
   bool layoutDue_ = true;  // the window was resized or uncovered: redraw it all
   std::uint64_t nextRefresh_ = 0;
+  std::uint64_t nextEvents_ = 0;
   std::uint64_t lastFrameShown_ = 0;
   Shown shown_;
 
