@@ -1,10 +1,9 @@
-// The HSC player: AdPlug's HSC replayer driving an emulated OPL (Nuked OPL3
-// in OPL2 mode), ticked at 18.2 Hz by counting samples inside the sound
-// source, so that the song keeps its tempo whoever pulls the samples.
+// The HSC player: AdPlug's HSC replayer driving an emulated OPL2, ticked at
+// 18.2 Hz by counting samples inside the sound source, so that the song keeps
+// its tempo whoever pulls the samples.
 #include "music/hsc.h"
 
 #include <adplug/hsc.h>
-#include <adplug/nemuopl.h>
 #include <adplug/version.h>
 #include <binstr.h>
 
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "music/chip.h"
+#include "music/emulator.h"
 #include "pc/audio.h"
 #include "pc/console.h"
 #include "pc/machine.h"
@@ -23,7 +23,6 @@ namespace music {
 
 namespace {
 
-constexpr char kBanner[] = "HSC player over AdPlug " ADPLUG_VERSION ", Nuked OPL3 in OPL2 mode, 18.2 Hz";
 
 // 18.2 ticks a second, as tenths.
 constexpr long kTickTenthsPerSecond = 182;
@@ -50,7 +49,7 @@ class SongImage : public CFileProvider {
 
 struct Playback {
   int rate = pc::audio::kDefaultRate;
-  std::unique_ptr<CNemuopl> emulator;
+  std::unique_ptr<Copl> emulator;
   std::unique_ptr<WatchedChip> chip;
   std::unique_ptr<ChscPlayer> player;
   bool loaded = false;
@@ -112,9 +111,11 @@ void Render(std::int16_t* samples, std::size_t frames) {
 }  // namespace
 
 void HscStartup() {
+  CheckEmulatorSetting();
   const auto& args = pc::Arguments();
   if (!args.empty() && args.back() == "/#") {
-    pc::console::Write(kBanner);
+    pc::console::Write(std::string("HSC player over AdPlug " ADPLUG_VERSION ", ") + std::string(EmulatorName()) +
+                       ", 18.2 Hz");
     pc::console::WriteLn();
   }
 }
@@ -122,7 +123,7 @@ void HscStartup() {
 void HscStart(const std::uint8_t* song, std::size_t size) {
   HscStop();
   auto p = std::make_unique<Playback>();
-  p->emulator = std::make_unique<CNemuopl>(p->rate);
+  p->emulator = MakeEmulator(p->rate);
   p->chip = std::make_unique<WatchedChip>(*p->emulator);
   p->player = std::make_unique<ChscPlayer>(p->chip.get());
   // Loading resets the chip and sets up the first nine instruments.

@@ -2,13 +2,15 @@
 // and how loud the emulator sounds when faded.
 #include "music/chip.h"
 
-#include <adplug/nemuopl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
+
+#include "music/emulator.h"
 
 namespace music {
 namespace {
@@ -83,7 +85,7 @@ TEST(WatchedChip, RhythmModeFadesTheHiHatAndTomOperators) {
   EXPECT_EQ(opl.regs[0x50], 8);
 }
 
-double Rms(CNemuopl& opl, int frames) {
+double Rms(Copl& opl, int frames) {
   std::vector<short> buf(2 * static_cast<std::size_t>(frames));
   opl.update(buf.data(), frames);
   double sum = 0;
@@ -91,8 +93,16 @@ double Rms(CNemuopl& opl, int frames) {
   return std::sqrt(sum / double(buf.size()));
 }
 
-TEST(WatchedChip, FullFadeOnTheEmulatorIsFortyDecibelsQuieter) {
-  CNemuopl opl(49716);
+// On each emulation the setting chooses.
+class OnEmulator : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { setenv("PC_OPL", GetParam(), 1); }
+  void TearDown() override { unsetenv("PC_OPL"); }
+};
+
+TEST_P(OnEmulator, FullFadeIsFortyDecibelsQuieter) {
+  const auto emulator = MakeEmulator(49716);
+  Copl& opl = *emulator;
   WatchedChip chip(opl);
   chip.init();
   chip.write(0x01, 0x20);
@@ -115,7 +125,21 @@ TEST(WatchedChip, FullFadeOnTheEmulatorIsFortyDecibelsQuieter) {
   const double faded = Rms(opl, 20000);
   ASSERT_GT(loud, 1000.0);
   EXPECT_LT(20 * std::log10(faded / loud), -40.0);
+  // Both sides sound.
+  std::vector<short> both(2 * 1000);
+  chip.SetFade(0);
+  Rms(opl, 2000);
+  opl.update(both.data(), 1000);
+  double left = 0, right = 0;
+  for (std::size_t i = 0; i < both.size(); i += 2) {
+    left += std::abs(both[i]);
+    right += std::abs(both[i + 1]);
+  }
+  EXPECT_GT(left, 0.0);
+  EXPECT_NEAR(right / left, 1.0, 0.01);
 }
+
+INSTANTIATE_TEST_SUITE_P(Emulations, OnEmulator, ::testing::Values("ym3812", "nuked"));
 
 }  // namespace
 }  // namespace music

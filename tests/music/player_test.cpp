@@ -1,6 +1,7 @@
 // The four operations on the headless machine: the music ticks as virtual
 // time passes, the status record shows the channels, the fade and the stop.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <array>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "music/hsc.h"
@@ -15,6 +17,7 @@
 #include "pc/console.h"
 #include "pc/detail.h"
 #include "pc/headless/headless.h"
+#include "pc/machine.h"
 #include "pc/memory.h"
 
 namespace music {
@@ -158,6 +161,31 @@ TEST_P(Banner, OnlyWithTheSwitchLast) {
     EXPECT_EQ(pc::console::WhereY(), 1);
     EXPECT_EQ(pc::console::WhereX(), 1);
   }
+}
+
+// The banner names the emulation; an unknown one ends the program at start-up.
+TEST(Emulation, ChosenBySettingAndNamedInTheBanner) {
+  for (const auto& [value, name] : {std::pair{"", "YM3812 emulation from MAME"}, std::pair{"ym3812", "YM3812"},
+                                     std::pair{"nuked", "Nuked OPL3 in OPL2 mode"}}) {
+    setenv("PC_OPL", value, 1);
+    pc::headless::Start();
+    std::string loader = "loader", banner = "/#";
+    char* argv[] = {loader.data(), banner.data()};
+    pc::detail::SetArguments(2, argv);
+    HscStartup();
+    std::string row(80, ' ');
+    for (int x = 0; x < 80; ++x) row[x] = static_cast<char>(pc::ColourTextPage()[2 * x]);
+    EXPECT_NE(row.find(name), std::string::npos) << row;
+  }
+  setenv("PC_OPL", "opl3", 1);
+  try {
+    HscStartup();
+    ADD_FAILURE() << "PC_OPL=opl3 accepted";
+  } catch (const pc::ProgramEnd& end) {
+    EXPECT_EQ(end.code, 2);
+    EXPECT_NE(end.message.find("ym3812 or nuked"), std::string::npos) << end.message;
+  }
+  unsetenv("PC_OPL");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Banner,
