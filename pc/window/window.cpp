@@ -44,15 +44,32 @@ constexpr int kMaxScale = 8;
 // In mode 13h, a program that stops waiting for retraces (a key wait over a
 // still picture) still gets its window refreshed after this long.
 constexpr std::uint64_t kStaleMicros = 4 * clock::kFrameMicros;
-// The window's events are taken once a frame: every look into the event
-// queue is a round of reads on the display connection, and a key seen up to
-// a frame later is as soon as a program polling once a frame would see it.
-constexpr std::uint64_t kEventMicros = clock::kFrameMicros;
+// While the program waits for retraces, each one it sees shows the frame and
+// takes the window's events; the backend's own frame timer is held back by a
+// frame and this much, so that it only runs when the retraces stop.
+constexpr std::uint64_t kRetraceSlackMicros = 2000;
 
 struct Settings {
   int scale = 0;  // 0: as large as fits the display
   std::string screenshotDir;
 };
+
+// A set of the 256 colour numbers of mode 13h.
+struct ColourSet {
+  std::array<std::uint64_t, 4> words{};
+
+  void Add(std::uint8_t colour) { words[colour >> 6] |= std::uint64_t{1} << (colour & 63); }
+  bool Meets(const ColourSet& other) const {
+    return ((words[0] & other.words[0]) | (words[1] & other.words[1]) | (words[2] & other.words[2]) |
+            (words[3] & other.words[3])) != 0;
+  }
+};
+
+ColourSet ColoursOf(const std::uint8_t* row) {
+  ColourSet set;
+  for (int x = 0; x < image::kFrameWidth; ++x) set.Add(row[x]);
+  return set;
+}
 
 // What the window shows, kept so that a screenshot is exactly that, and so
 // that an unchanged text screen is not drawn again.
@@ -60,6 +77,7 @@ struct Shown {
   bool any = false;
   bool graphics = false;
   std::array<std::uint8_t, kFrameBytes> frame{};
+  std::array<ColourSet, image::kFrameHeight> rowColours{};  // the colours each row of frame uses
   std::array<std::uint8_t, 768> dac{};
   std::array<std::uint8_t, kTextPageBytes> page{};
   image::TextScreen text;
@@ -145,24 +163,20 @@ class WindowBackend final : public Backend {
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count());
   }
 
+  // Sleeps in one piece up to the next frame of the backend's own timer;
+  // keys that arrive meanwhile are taken at that frame.
   void WaitUntil(std::uint64_t t, bool wakeOnKey) override {
     for (;;) {
-      TakeEventsIfDue(Now());
+      FrameIfDue(Now());
       if (wakeOnKey && keyboard::Count() > 0) return;
-      std::uint64_t now = Now();
+      const std::uint64_t now = Now();
       if (now >= t) return;
-      RefreshIfDue(now);
-      const std::uint64_t until = std::min({t, nextRefresh_, nextEvents_});
-      now = Now();
+      const std::uint64_t until = std::min(t, nextFrame_);
       if (until > now) std::this_thread::sleep_for(std::chrono::microseconds(until - now));
     }
   }
 
-  void Poll() override {
-    const std::uint64_t now = Now();
-    TakeEventsIfDue(now);
-    RefreshIfDue(now);
-  }
+  void Poll() override { FrameIfDue(Now()); }
 
   void Retrace(std::uint64_t frame) override {
     if (window_ == nullptr) return;
@@ -171,6 +185,8 @@ class WindowBackend final : public Backend {
     } else {
       ShowText(frame);
     }
+    TakeEvents();
+    nextFrame_ = Now() + clock::kFrameMicros + kRetraceSlackMicros;
   }
 
   bool OpenAudio(int rate, const audio::Source& source) override {
@@ -237,15 +253,15 @@ class WindowBackend final : public Backend {
     }
   }
 
-  void TakeEventsIfDue(std::uint64_t now) {
-    if (now < nextEvents_) return;
-    nextEvents_ = now + kEventMicros;
-    TakeEvents();
-  }
-
+  // One look into the display connection, then what it brought.
   void TakeEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) Take(event);
+    SDL_PumpEvents();
+    std::array<SDL_Event, 16> events;
+    int count;
+    while ((count = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT, SDL_FIRSTEVENT,
+                                   SDL_LASTEVENT)) > 0) {
+      for (int i = 0; i < count; ++i) Take(events[i]);
+    }
   }
 
   void Take(const SDL_Event& event) {
@@ -285,9 +301,14 @@ class WindowBackend final : public Backend {
     if (const auto pcKey = KeyForPress(key.sym, key.mod)) keyboard::Push(*pcKey);
   }
 
-  void RefreshIfDue(std::uint64_t now) {
-    if (window_ == nullptr || now < nextRefresh_) return;
-    nextRefresh_ = now + clock::kFrameMicros;
+  // The backend's frame, once every 1/70 s while the program does not wait
+  // for retraces: the window's events (each look into the queue is a round of
+  // reads on the display connection, so not at every wait), and the picture
+  // when it has changed (text) or went stale (mode 13h).
+  void FrameIfDue(std::uint64_t now) {
+    if (window_ == nullptr || now < nextFrame_) return;
+    nextFrame_ = now + clock::kFrameMicros;
+    TakeEvents();
     if (image::GraphicsMode()) {
       if (!shown_.any || !shown_.graphics || now - lastFrameShown_ >= kStaleMicros) ShowFrame();
     } else {
@@ -313,6 +334,9 @@ class WindowBackend final : public Backend {
       std::memcpy(shown_.dac.data(), dac, shown_.dac.size());
       shown_.any = true;
       shown_.graphics = true;
+      for (int y = 0; y < image::kFrameHeight; ++y) {
+        shown_.rowColours[y] = ColoursOf(shown_.frame.data() + y * image::kFrameWidth);
+      }
       image::DrawFrame(shown_.frame.data(), image::DacColours(shown_.dac.data()), picture_.data(), image::kFrameWidth);
       Present(image::kFrameWidth, image::kFrameHeight);
       return;
@@ -321,27 +345,21 @@ class WindowBackend final : public Backend {
     // drawn, scaled and handed over: rows whose bytes changed, and rows with
     // a pixel in a colour whose DAC entry changed. A palette-animated frame
     // leaves most rows as they were.
-    std::array<std::uint8_t, 256> recoloured{};
-    bool anyRecoloured = false;
+    ColourSet recoloured;
     for (int i = 0; i < 256; ++i) {
-      if (std::memcmp(dac + 3 * i, shown_.dac.data() + 3 * i, 3) != 0) {
-        recoloured[i] = 1;
-        anyRecoloured = true;
-      }
+      if (std::memcmp(dac + 3 * i, shown_.dac.data() + 3 * i, 3) != 0) recoloured.Add(static_cast<std::uint8_t>(i));
     }
     const image::Colours colours = image::DacColours(dac);
     runs_.clear();
     for (int y = 0; y < image::kFrameHeight; ++y) {
       const std::uint8_t* now = frame + y * image::kFrameWidth;
       std::uint8_t* before = shown_.frame.data() + y * image::kFrameWidth;
-      bool changed = std::memcmp(now, before, image::kFrameWidth) != 0;
-      if (!changed && anyRecoloured) {
-        std::uint8_t hit = 0;
-        for (int x = 0; x < image::kFrameWidth; ++x) hit |= recoloured[now[x]];
-        changed = hit != 0;
+      if (std::memcmp(now, before, image::kFrameWidth) != 0) {
+        std::memcpy(before, now, image::kFrameWidth);
+        shown_.rowColours[y] = ColoursOf(before);
+      } else if (!shown_.rowColours[y].Meets(recoloured)) {
+        continue;
       }
-      if (!changed) continue;
-      std::memcpy(before, now, image::kFrameWidth);
       image::DrawFrameRows(shown_.frame.data(), colours, picture_.data(), image::kFrameWidth, y, y + 1);
       if (!runs_.empty() && runs_.back().end == y) {
         runs_.back().end = y + 1;
@@ -488,8 +506,7 @@ class WindowBackend final : public Backend {
   std::vector<Rows> runs_;  // of mode-13h rows changed since the last frame shown
   std::vector<SDL_Rect> rects_;
   bool layoutDue_ = true;  // the window was resized or uncovered: redraw it all
-  std::uint64_t nextRefresh_ = 0;
-  std::uint64_t nextEvents_ = 0;
+  std::uint64_t nextFrame_ = 0;
   std::uint64_t lastFrameShown_ = 0;
   Shown shown_;
 
