@@ -111,14 +111,18 @@ void TitleSceneFrame(benchmark::State& state) {
 BENCHMARK(TitleSceneFrame)->Arg(0)->Arg(640)->Arg(960)->Unit(benchmark::kMicrosecond);
 
 // One second of the song: the player's ticks and the OPL emulation at its
-// native rate, pulled by the machine as virtual time passes.
-void MusicSecond(benchmark::State& state) {
+// native rate, pulled by the machine as virtual time passes; on the default
+// emulation, and on the one PC_OPL=nuked chooses.
+void MusicSecond(benchmark::State& state, const char* emulation) {
+  setenv("PC_OPL", emulation, 1);
   pc::headless::Start();
   music::HscStart(mvt::data::SongData, mvt::data::SongDataSize);
   for (auto _ : state) pc::clock::WaitUntil(pc::clock::Now() + 1000000);
   music::HscStop();
+  unsetenv("PC_OPL");
 }
-BENCHMARK(MusicSecond)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MusicSecond, ym3812, "ym3812")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MusicSecond, nuked, "nuked")->Unit(benchmark::kMillisecond);
 
 // The headless machine with the terminal's encoder watching: after every
 // wait, the screen is composed and encoded as the terminal backend does at

@@ -220,7 +220,6 @@ def appgen_in_terminal(build, rows):
 def loader_in_window(build, x, rows):
     display = x.display
     loader = os.path.join(build, "loader", "loader")
-    xvfb_pid = None
     for scale in (2, 3):
         proc = subprocess.Popen([loader], env=window_env(display, scale), stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
@@ -242,6 +241,15 @@ def loader_in_window(build, x, rows):
         rows.append(("  the X server (Xvfb) meanwhile", "(report)", f"{x_share:.2f} %", None))
         if scale == 3:
             rows.append(("loader in a window: peak memory", "report", f"{peak / 1024:.1f} MiB", None))
+    # The emulation that PC_OPL=nuked chooses, for comparison.
+    env = window_env(display, 2)
+    env["PC_OPL"] = "nuked"
+    proc = subprocess.Popen([loader], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(4.0)
+    share = cpu_share(proc.pid, 10)
+    proc.terminate()
+    proc.wait()
+    rows.append(("  the same in 640x480 on Nuked OPL3 (PC_OPL=nuked)", "(report)", f"{share:.2f} %", None))
 
 
 def delays_and_retraces(build, display, rows):
@@ -311,9 +319,11 @@ def benchmarks(build, rows):
             t = us(f"{name}/{arg}")
             rows.append((f"loader {scene}-scene frame + conversion to {what}", "under 140 us", f"{t:.1f} us",
                          t < 140))
-    music = us("MusicSecond") / 1e3
+    music = us("MusicSecond/ym3812") / 1e3
     rows.append(("one second of music (player + OPL emulation at 49,716 Hz)", "under 20 ms (2 %)",
                  f"{music:.2f} ms ({music / 10:.2f} %)", music < 20))
+    music = us("MusicSecond/nuked") / 1e3
+    rows.append(("  the same on Nuked OPL3 (PC_OPL=nuked)", "(report)", f"{music:.2f} ms ({music / 10:.2f} %)", None))
     t = results["TerminalRefreshBytes/iterations:1"]
     rows.append(("terminal refresh after one marquee step (title, 24-bit)", "under 400 bytes",
                  f"mean {t['marquee_step_bytes_mean']:.0f}, max {t['marquee_step_bytes_max']:.0f} bytes",
