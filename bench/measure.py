@@ -217,23 +217,28 @@ def appgen_in_terminal(build, rows):
     rows.append(("appgen in a terminal: peak memory", "under 10 MiB", f"{peak / 1024:.1f} MiB", peak < 10 * 1024))
 
 
+def loader_first_scene(loader, x, env):
+    """Runs the loader into its first scene and measures 10 s of it: its CPU,
+    its sound thread's, the X server's (all in % of a core) and its peak memory."""
+    proc = subprocess.Popen([loader], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(4.0)  # the fade, the white flash, into the first scene
+    x_start = cpu_seconds(x.proc.pid)
+    sound_start = thread_seconds(proc.pid, "SDLAudio")
+    start = time.monotonic()
+    share = cpu_share(proc.pid, 10)
+    elapsed = time.monotonic() - start
+    x_share = 100 * (cpu_seconds(x.proc.pid) - x_start) / elapsed
+    sound = 100 * (thread_seconds(proc.pid, "SDLAudio") - sound_start) / elapsed
+    peak = peak_kib(proc.pid)
+    proc.terminate()
+    proc.wait()
+    return share, sound, x_share, peak
+
+
 def loader_in_window(build, x, rows):
-    display = x.display
     loader = os.path.join(build, "loader", "loader")
     for scale in (2, 3):
-        proc = subprocess.Popen([loader], env=window_env(display, scale), stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
-        time.sleep(4.0)  # the fade, the white flash, into the first scene
-        x_start = cpu_seconds(x.proc.pid)
-        sound_start = thread_seconds(proc.pid, "SDLAudio")
-        start = time.monotonic()
-        share = cpu_share(proc.pid, 10)
-        elapsed = time.monotonic() - start
-        x_share = 100 * (cpu_seconds(x.proc.pid) - x_start) / elapsed
-        sound = 100 * (thread_seconds(proc.pid, "SDLAudio") - sound_start) / elapsed
-        peak = peak_kib(proc.pid)
-        proc.terminate()
-        proc.wait()
+        share, sound, x_share, peak = loader_first_scene(loader, x, window_env(x.display, scale))
         size = f"{320 * scale}x{240 * scale}"
         rows.append((f"loader, first scene in a {size} window with sound: CPU", "under 3 %", f"{share:.2f} %",
                      share < 3))
@@ -242,13 +247,9 @@ def loader_in_window(build, x, rows):
         if scale == 3:
             rows.append(("loader in a window: peak memory", "report", f"{peak / 1024:.1f} MiB", None))
     # The emulation that PC_OPL=nuked chooses, for comparison.
-    env = window_env(display, 2)
+    env = window_env(x.display, 2)
     env["PC_OPL"] = "nuked"
-    proc = subprocess.Popen([loader], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(4.0)
-    share = cpu_share(proc.pid, 10)
-    proc.terminate()
-    proc.wait()
+    share = loader_first_scene(loader, x, env)[0]
     rows.append(("  the same in 640x480 on Nuked OPL3 (PC_OPL=nuked)", "(report)", f"{share:.2f} %", None))
 
 
