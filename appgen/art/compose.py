@@ -272,8 +272,10 @@ def rolemenu_screen():
     c.put(13, 3, 0xC3, 8, 7)
     c.text(12, 6, 'Apply to us as:', 0, 7)
     c.text(12, 6, 'A', 4, 7)
-    for x in range(12, 27):
-        c.put(x, 7, 0xC4, 8, 7)
+    # Rules on either side of the heading, on its own row: the questionnaires
+    # clear columns 8 to 30 of rows 7 to 17, and nothing drawn there would come back.
+    for x in list(range(6, 11)) + list(range(28, 33)):
+        c.put(x, 6, 0xC4, 8, 7)
     items = ["    ANSi Artist      ", "   VGA/RIP Artist    ", "     Programmer      ", "      Musician       ",
              "       Writer        ", "       Courier       ", "  Distribution Site  ", "   Exit Generator    "]
     for i, item in enumerate(items):

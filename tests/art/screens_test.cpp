@@ -132,6 +132,19 @@ TEST(RoleMenuScreen, BoxInteriorIsLightGrey) {
   }
 }
 
+TEST(RoleMenuScreen, NothingIsDrawnWhereTheQuestionnairesClear) {
+  // Every questionnaire blanks columns 8 to 30 of rows 7 to 17 on light grey, and
+  // the menu draws back only its items (columns 8 to 28 of rows 8 to 15): anything
+  // else of the art in that panel would be gone after the first role.
+  for (int row = 7; row <= 17; ++row) {
+    for (int column = 8; column <= 30; ++column) {
+      if (row >= 8 && row <= 15 && column <= 28) continue;
+      EXPECT_EQ(kRoleMenu.Char(column, row), ' ') << "column " << column << ", row " << row;
+      EXPECT_EQ(kRoleMenu.Attr(column, row) >> 4, 7) << "column " << column << ", row " << row;
+    }
+  }
+}
+
 TEST(NotesScreen, NumberedFieldsInTheFrame) {
   for (int k = 1; k <= 4; ++k) {
     EXPECT_EQ(kNotes.Text(21, 11 + k, 2), std::to_string(k) + ":");
