@@ -13,10 +13,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${MVT_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The first line is the summary; CPack indents the rest as the long description.
+# The summary is the Description's first line, the rest its long form.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Morvantine release kit: an application form and a VGA intro")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Two programs of the group Morvantine (MvT) from the days of MS-DOS,
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Two programs of the group Morvantine (MvT) from the days of MS-DOS,
 rebuilt to run natively.
 .
 mvt-appgen is the group's application generator: an 80 x 25 colour

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# check_installed.sh PREFIX
+# The kit as installed under PREFIX works from there, away from the build
+# tree: mvt-appgen writes an application headless, mvt-loader's run ends at
+# its two keys with its credit line, the manual pages are found by name and
+# render without warnings, and the desktop entry and metadata are in place.
+set -euo pipefail
+prefix=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() { echo "check_installed: $*" >&2; exit 1; }
+
+for program in mvt-appgen mvt-loader; do
+  [ -x "$prefix/bin/$program" ] || fail "$prefix/bin/$program is not installed"
+  if readelf -d "$prefix/bin/$program" | grep -Eq 'R(UN)?PATH'; then fail "$program carries a library path"; fi
+done
+
+# A whole application: the initials, the form, the four hardware menus, Exit
+# Generator (Up from the first role), one line of notes and the closing screen.
+PC_BACKEND=headless PC_KEYS='xab<Enter>Zed<Enter>Jo Doe<Enter>3135550100<Enter>2485550111<Enter>Detroit<Enter>
+<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Up><Enter>Hi<Enter><Enter><Enter>' "$prefix/bin/mvt-appgen" ||
+  fail "mvt-appgen ended with status $?"
+[ -f ab-MVT.APP ] || fail "mvt-appgen wrote no ab-MVT.APP"
+grep -q 'Real Name:  Jo Doe' ab-MVT.APP || fail "ab-MVT.APP lacks the applicant's name"
+
+mkdir shots
+PC_BACKEND=headless PC_KEYS='<@2s>x<@4s>y' PC_SNAPSHOT_DIR=shots "$prefix/bin/mvt-loader" ||
+  fail "mvt-loader ended with status $?"
+grep -q 'Loader By' shots/final.txt || fail "mvt-loader's last screen lacks its credit line"
+
+for page in mvt-appgen mvt-loader; do
+  file=$prefix/share/man/man1/$page.1.gz
+  [ -f "$file" ] || fail "no manual page $file"
+  # Found by name in the prefix's manual folder, and rendered without a warning.
+  MANWIDTH=80 man -M "$prefix/share/man" "$page" > "$page.txt" 2>/dev/null || fail "man does not find $page"
+  grep -q "^NAME" "$page.txt" || fail "$page(1) renders no NAME section"
+  warnings=$(MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "$page(1) renders with warnings: $warnings"
+done
+
+desktop=("$prefix"/share/applications/*.desktop)
+metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
+[ -f "${desktop[0]}" ] || fail "no desktop entry"
+[ -f "${metainfo[0]}" ] || fail "no AppStream metadata"
+for size in 16 24 32 48 64 128 256; do
+  [ -f "$prefix/share/icons/hicolor/${size}x$size/apps/mvt-loader.png" ] || fail "no ${size}x$size icon"
+done
+if command -v desktop-file-validate > /dev/null; then desktop-file-validate "${desktop[@]}" || fail "desktop entry"; fi
+if command -v appstreamcli > /dev/null; then
+  appstreamcli validate --no-net "${metainfo[@]}" > metainfo.txt || { cat metainfo.txt >&2; fail "AppStream metadata"; }
+fi
+echo "check_installed: the kit under $prefix works"
