@@ -123,6 +123,7 @@ class TraceFile {
   TraceFile() {
     const std::string path = settings::Get("PC_TRACE");
     if (path.empty()) return;
+    settings::CheckOutputFile("PC_TRACE", path);
     file_.Open(path);
     trace::SetSink([this](const trace::Event& e) { Line(e); });
     trace::Enable(true);

@@ -39,7 +39,7 @@ std::optional<std::uint64_t> Number(std::string_view text, std::uint64_t max) {
   for (const char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
     const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (max - digit) / 10) return std::nullopt;
+    if (digit > max || value > (max - digit) / 10) return std::nullopt;
     value = value * 10 + digit;
   }
   return value;
@@ -91,9 +91,10 @@ void CheckOutputFile(const char* name, const std::string& path) {
 
 void MakeFolder(const char* name, const std::string& path) {
   std::error_code error;
+  if (fs::exists(path, error) && !fs::is_directory(path, error))
+    Bad(name, path, "a folder (something else stands at that name)");
   fs::create_directories(path, error);
   if (error) Bad(name, path, "a folder that can be made (" + error.message() + ")");
-  if (!fs::is_directory(path, error)) Bad(name, path, "a folder (something else stands at that name)");
   if (access(path.c_str(), W_OK | X_OK) != 0) Bad(name, path, "a folder that can be written (" + Reason(errno) + ")");
 }
 
