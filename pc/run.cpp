@@ -45,7 +45,8 @@ std::unique_ptr<Backend> MakeHeadless() {
   const std::string keys = settings::Get("PC_KEYS");
   const std::string keysFile = settings::Get("PC_KEYS_FILE");
   if (!keys.empty() && !keysFile.empty()) settings::Bad("PC_KEYS_FILE", keysFile, "either PC_KEYS or PC_KEYS_FILE, not both");
-  options.keys = keysFile.empty() ? keys : settings::ReadInput("PC_KEYS_FILE", keysFile, kKeyScriptLimit, "a key script");
+  options.keys =
+      keysFile.empty() ? keys : settings::ReadInput("PC_KEYS_FILE", keysFile, kKeyScriptLimit, "a key script");
   const std::string frames = settings::Get("PC_SNAPSHOT_FRAMES");
   if (!frames.empty()) options.snapFrames = ParseFrames(frames);
   // Folders first: a file setting may name a file inside one of them.
@@ -112,7 +113,8 @@ void LayOutDosScreen(Program which) {
     const std::uint64_t column = settings::Number(std::string_view(cursor).substr(0, comma), 80).value_or(0);
     const std::uint64_t row =
         comma == cursor.size() ? 0 : settings::Number(std::string_view(cursor).substr(comma + 1), 25).value_or(0);
-    if (column < 1 || row < 1) settings::Bad("PC_CURSOR", cursor, "column,row with column 1..80 and row 1..25, e.g. 1,25");
+    if (column < 1 || row < 1)
+      settings::Bad("PC_CURSOR", cursor, "column,row with column 1..80 and row 1..25, e.g. 1,25");
     console::GotoXY(static_cast<int>(column), static_cast<int>(row));
   }
 }

@@ -83,7 +83,8 @@ void CheckOutputFile(const char* name, const std::string& path) {
   }
   std::string folder = fs::path(path).parent_path().string();
   if (folder.empty()) folder = ".";
-  if (stat(folder.c_str(), &st) != 0) Bad(name, path, "a file in a folder that exists (" + folder + ": " + Reason(errno) + ")");
+  if (stat(folder.c_str(), &st) != 0)
+    Bad(name, path, "a file in a folder that exists (" + folder + ": " + Reason(errno) + ")");
   if (!S_ISDIR(st.st_mode)) Bad(name, path, "a file in a folder (" + folder + " is not a folder)");
   if (access(folder.c_str(), W_OK | X_OK) != 0)
     Bad(name, path, "a file in a folder that can be written (" + folder + ": " + Reason(errno) + ")");
