@@ -34,10 +34,11 @@ const std::map<std::string, keyboard::Key>& NamedKeys() {
   return keys;
 }
 
-// Keys come at most a day of virtual time into a run: a time beyond it
-// would have the run step its frames for ever.
-constexpr std::uint64_t kLatestTime = 86400ull * 1000000;
-constexpr const char* kRangeText = "is out of range (at most a day: 86400s)";
+// Keys come at most an hour of virtual time into a run: far beyond any
+// scripted run, while a time beyond it would have the loader step its
+// frames for hours or for ever.
+constexpr std::uint64_t kLatestTime = 3600ull * 1000000;
+constexpr const char* kRangeText = "is out of range (at most an hour: 3600s)";
 
 [[noreturn]] void Fail(std::size_t at, const std::string& what) {
   throw ScriptError{"key script, at byte " + std::to_string(at) + ": " + what};

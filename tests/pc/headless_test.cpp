@@ -56,15 +56,15 @@ TEST(Script, TimesAreAbsoluteOrRelative) {
 }
 
 TEST(Script, BadScriptsSayWhatIsWrong) {
-  for (const char* bad : {"<Foo>", "<", "<@fast>", "<@2h>", "<s4>", "€", "<snap a/b>", "<@1e300s>", "<@86400.1s>",
-                          "<@nans>", "<@infs>", "<@-1s>", "<@ 2s>", "<@2 s>", "<@0x10s>", "<@86400s><+1ms>"}) {
+  for (const char* bad : {"<Foo>", "<", "<@fast>", "<@2h>", "<s4>", "€", "<snap a/b>", "<@1e300s>", "<@3600.1s>",
+                          "<@nans>", "<@infs>", "<@-1s>", "<@ 2s>", "<@2 s>", "<@0x10s>", "<@3600s><+1ms>"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(ParseScript(bad), pc::headless::ScriptError);
   }
 }
 
-TEST(Script, TheLatestTimeIsADay) {
-  EXPECT_EQ(ParseScript("<@86399s><+1000ms>x").back().time, 86400000000u);
+TEST(Script, TheLatestTimeIsAnHour) {
+  EXPECT_EQ(ParseScript("<@3599s><+1000ms>x").back().time, 3600000000u);
 }
 
 TEST(Headless, AskingForAKeyAfterTheScriptRanOutEndsTheRun) {
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Times out of range, at their byte.
         S{{{"PC_KEYS", "<@1e300s>x"}}, 2, {"PC_KEYS", "at byte 0", "out of range"}, false},
         S{{{"PC_KEYS", "ab<@9300000000000s>x"}}, 2, {"at byte 2", "out of range"}, false},
-        S{{{"PC_KEYS", "<@1s><+86399s><+2s>x"}}, 2, {"at byte 14", "out of range"}, false},
+        S{{{"PC_KEYS", "<@1s><+3599s><+2s>x"}}, 2, {"at byte 13", "out of range"}, false},
         // Numbers: digits alone, within range.
         S{{{"PC_SNAPSHOT_FRAMES", "-1"}}, 2, {"PC_SNAPSHOT_FRAMES"}, false},
         S{{{"PC_SNAPSHOT_FRAMES", " 70"}}, 2, {"PC_SNAPSHOT_FRAMES"}, false},
