@@ -27,6 +27,7 @@ void Reset(std::unique_ptr<Backend> backend) {
   keyboard::Clear();
   trace::Clear();
   detail::ResetBios();
+  detail::ResetDos();
   trace::Clear();
   detail::StartConsole();
 }
