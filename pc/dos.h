@@ -9,7 +9,8 @@
 // file there, and each Close puts the file as it then stands, both by
 // renaming a new file of the same folder over the name. Whatever stood at the
 // name (a link, a pipe, a file of another program) is replaced, never opened
-// for writing; a failure or an end before Close leaves the name as it was.
+// for writing; a failure or an end before Close leaves the name as it was (a
+// kill then can leave the new file beside it, named "." NAME "." and 16 hex digits).
 // The machine keeps the bytes of every file it wrote, so that Append goes on
 // from its own file even when another program has put one at the name since.
 #pragma once
@@ -51,7 +52,7 @@ void Append(TextFile& file, std::string_view name);
 // Writes bytes; they reach the disk at the next line end or at Close.
 void Write(TextFile& file, std::string_view text);
 void WriteChar(TextFile& file, char ch);
-// Writes CR LF and flushes the line to the disk.
+// Writes CR LF and flushes the line to the new file (a full disk shows here).
 void WriteLn(TextFile& file);
 // Writes what is left, makes the file durable and puts it at its name.
 void Close(TextFile& file);
