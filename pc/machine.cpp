@@ -30,6 +30,7 @@ void Reset(std::unique_ptr<Backend> backend) {
   keyboard::Clear();
   trace::Clear();
   detail::ResetBios();
+  detail::ResetDos();
   trace::Clear();
   detail::StartConsole();
 }
