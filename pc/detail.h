@@ -13,6 +13,8 @@ void ResetPorts();
 void ResetBios();
 void ResetConsole();
 void ResetAudio();
+// Forgets the files the DOS services wrote (they go on from their own bytes).
+void ResetDos();
 
 // The command line that Arguments() gives.
 void SetArguments(int argc, char** argv);

@@ -1,12 +1,20 @@
 #include "pc/dos.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
 #include <string>
 
 #include "pc/cp437.h"
+#include "pc/detail.h"
 #include "pc/machine.h"
 
 namespace pc::dos {
@@ -19,6 +27,7 @@ const char* Describe(int code) {
     case kTooManyOpenFiles: return "too many open files";
     case kAccessDenied: return "file access denied";
     case kInvalidHandle: return "invalid file handle";
+    case kDiskReadError: return "disk read error";
     case kDiskWriteError: return "disk write error";
     case kFileNotOpenForOutput: return "file not open for output";
     case kDiskWriteProtected: return "disk is write-protected";
@@ -26,19 +35,17 @@ const char* Describe(int code) {
   }
 }
 
-// Writes the buffered bytes; false with errno set when the disk refuses them.
-bool Flush(std::string& buffer, int handle) {
+// Writes all of `bytes`; false with errno set when the disk refuses them.
+bool WriteAll(int handle, std::string_view bytes) {
   std::size_t done = 0;
-  while (done < buffer.size()) {
-    const ssize_t n = ::write(handle, buffer.data() + done, buffer.size() - done);
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(handle, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      buffer.erase(0, done);
       return false;
     }
     done += static_cast<std::size_t>(n);
   }
-  buffer.clear();
   return true;
 }
 
@@ -57,17 +64,130 @@ std::string HostName(std::string_view name) {
   return host;
 }
 
-void Open(TextFile& file, std::string_view name, int flags, const char* operation) {
-  file.name = std::string(name);
-  const int handle = ::open(HostName(name).c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
-  if (handle < 0) {
-    int code = ErrorFromErrno(errno);
-    // DOS tells a missing directory from a missing file.
-    if (code == kFileNotFound && (flags & O_CREAT)) code = kPathNotFound;
-    RunTimeError(code, operation, file.name);
+// The absolute path, so that a file is known by it wherever the program stands.
+std::string AbsolutePath(const std::string& host) {
+  if (!host.empty() && host.front() == '/') return host;
+  char* folder = ::getcwd(nullptr, 0);
+  if (folder == nullptr) return host;
+  std::string path = std::string(folder) + "/" + host;
+  std::free(folder);
+  return path;
+}
+
+// The bytes each file the machine wrote holds, by absolute path.
+std::map<std::string, std::string>& Written() {
+  static std::map<std::string, std::string> written;
+  return written;
+}
+
+std::string RandomHex() {
+  std::uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
+    std::random_device device;
+    bits = (std::uint64_t{device()} << 32) ^ device();
   }
-  file.handle = handle;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+  return text;
+}
+
+// Drops the new file of a failed open, write or close.
+void Discard(TextFile& file) {
+  if (file.handle >= 0) ::close(file.handle);
+  file.handle = -1;
+  if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
+  file.temporary.clear();
+}
+
+// Ends the program for a host error met while making or placing the new file,
+// which is dropped; the name keeps what it held.
+[[noreturn]] void Fail(TextFile& file, int err, const char* operation) {
+  Discard(file);
+  // The new file's own name is fresh: a missing entry is a missing directory.
+  RunTimeError(err == ENOENT ? kPathNotFound : ErrorFromErrno(err), operation, file.name);
+}
+
+void Begin(TextFile& file, std::string_view name) {
+  Discard(file);
+  file.name = std::string(name);
+  file.path = AbsolutePath(HostName(name));
   file.pending.clear();
+  file.contents.clear();
+}
+
+// A new file beside the name, under a name nobody can guess. With O_EXCL
+// nothing that stands already, a link included, is opened; the mode is what
+// a plain create gives (0666 less the umask).
+void CreateNew(TextFile& file, const char* operation) {
+  const std::size_t slash = file.path.rfind('/');
+  const std::string prefix = file.path.substr(0, slash + 1) + "." + file.path.substr(slash + 1) + ".";
+  int err = EEXIST;
+  for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+    file.temporary = prefix + RandomHex();
+    const int handle = ::open(file.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (handle >= 0) {
+      file.handle = handle;
+      return;
+    }
+    err = errno;
+  }
+  file.temporary.clear();
+  Fail(file, err, operation);
+}
+
+// Makes the new file durable, then renames it over the name in one step: the
+// name holds the old state or the new one, never a part. A link or a pipe at
+// the name is replaced, not followed.
+void Place(TextFile& file, const char* writing, const char* placing) {
+  if (::fsync(file.handle) != 0) Fail(file, errno, writing);
+  const int closed = ::close(file.handle);
+  file.handle = -1;
+  if (closed != 0) Fail(file, errno, placing);
+  if (::rename(file.temporary.c_str(), file.path.c_str()) != 0) Fail(file, errno, placing);
+  file.temporary.clear();
+  // The rename itself lasts once the directory is on the disk. Some file
+  // systems refuse to sync a directory; the file stands in place all the same.
+  const std::string folder = file.path.substr(0, file.path.rfind('/') + 1);
+  const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory >= 0) {
+    ::fsync(directory);
+    ::close(directory);
+  }
+  Written()[file.path] = file.contents;
+}
+
+// A file the machine did not write: the bytes of the regular file at the name.
+// A link is not followed and a pipe or device is not read (DOS has neither).
+void ReadExisting(TextFile& file) {
+  static constexpr char kOperation[] = "open for appending";
+  const int handle = ::open(file.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (handle < 0) RunTimeError(errno == ELOOP ? kAccessDenied : ErrorFromErrno(errno), kOperation, file.name);
+  struct stat info {};
+  if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(handle);
+    RunTimeError(kAccessDenied, kOperation, file.name);
+  }
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(handle, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(handle);
+      RunTimeError(err == EIO ? kDiskReadError : ErrorFromErrno(err), kOperation, file.name);
+    }
+    file.contents.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(handle);
+}
+
+// Writes the pending bytes to the new file.
+bool Flush(TextFile& file) {
+  if (!WriteAll(file.handle, file.pending)) return false;
+  file.contents += file.pending;
+  file.pending.clear();
+  return true;
 }
 
 void CheckOpen(const TextFile& file, const char* operation) {
@@ -99,8 +219,25 @@ int ErrorFromErrno(int err) {
   }
 }
 
-void Rewrite(TextFile& file, std::string_view name) { Open(file, name, O_CREAT | O_TRUNC, "create"); }
-void Append(TextFile& file, std::string_view name) { Open(file, name, O_APPEND, "open for appending"); }
+void Rewrite(TextFile& file, std::string_view name) {
+  Begin(file, name);
+  // The name holds an empty file at once, as DOS creates it.
+  CreateNew(file, "create");
+  Place(file, "create", "create");
+  CreateNew(file, "create");
+}
+
+void Append(TextFile& file, std::string_view name) {
+  Begin(file, name);
+  const auto own = Written().find(file.path);
+  if (own != Written().end()) {
+    file.contents = own->second;
+  } else {
+    ReadExisting(file);
+  }
+  CreateNew(file, "open for appending");
+  if (!WriteAll(file.handle, file.contents)) Fail(file, errno, "write to");
+}
 
 void Write(TextFile& file, std::string_view text) {
   CheckOpen(file, "write to");
@@ -112,18 +249,13 @@ void WriteChar(TextFile& file, char ch) { Write(file, std::string_view(&ch, 1));
 void WriteLn(TextFile& file) {
   CheckOpen(file, "write to");
   file.pending.append("\r\n");
-  if (!Flush(file.pending, file.handle)) RunTimeError(ErrorFromErrno(errno), "write to", file.name);
+  if (!Flush(file)) Fail(file, errno, "write to");
 }
 
 void Close(TextFile& file) {
   CheckOpen(file, "close");
-  const bool flushed = Flush(file.pending, file.handle);
-  const int flushError = errno;
-  const int closed = ::close(file.handle);
-  const int closeError = errno;
-  file.handle = -1;
-  if (!flushed) RunTimeError(ErrorFromErrno(flushError), "write to", file.name);
-  if (closed != 0) RunTimeError(ErrorFromErrno(closeError), "close", file.name);
+  if (!Flush(file)) Fail(file, errno, "write to");
+  Place(file, "write to", "close");
 }
 
 void SetCtrlBreak(bool on) { (void)on; }
@@ -134,3 +266,5 @@ void RunTimeError(int code, std::string_view operation, std::string_view fileNam
 }
 
 }  // namespace pc::dos
+
+void pc::detail::ResetDos() { pc::dos::Written().clear(); }

@@ -4,6 +4,15 @@
 // with the run time's error report (operation, file, DOS error number) and
 // that number as exit code, after the backend has put the host terminal or
 // window back. Lines end in CR LF; bytes are written as they are (code page 437).
+//
+// A file's name only ever holds a whole state of it: Rewrite puts an empty
+// file there, and each Close puts the file as it then stands, both by
+// renaming a new file of the same folder over the name. Whatever stood at the
+// name (a link, a pipe, a file of another program) is replaced, never opened
+// for writing; a failure or an end before Close leaves the name as it was (a
+// kill then can leave the new file beside it, named "." NAME "." and 16 hex digits).
+// The machine keeps the bytes of every file it wrote, so that Append goes on
+// from its own file even when another program has put one at the name since.
 #pragma once
 
 #include <string>
@@ -17,6 +26,7 @@ inline constexpr int kPathNotFound = 3;
 inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
 inline constexpr int kInvalidHandle = 6;
+inline constexpr int kDiskReadError = 100;
 inline constexpr int kDiskWriteError = 101;
 inline constexpr int kFileNotOpenForOutput = 105;
 inline constexpr int kDiskWriteProtected = 150;
@@ -25,20 +35,26 @@ inline constexpr int kDiskWriteProtected = 150;
 int ErrorFromErrno(int err);
 
 struct TextFile {
-  int handle = -1;
+  int handle = -1;       // the new file, renamed over the name at Close
   std::string name;
-  std::string pending;  // bytes written since the last line end
+  std::string pending;   // bytes written since the last line end
+  std::string path;      // the host's absolute path for the name
+  std::string temporary; // the new file's path, in the same folder
+  std::string contents;  // the file's bytes that have reached the new file
 };
 
-// Creates the file in the current directory (an existing one is emptied).
+// Creates the file in the current directory (one of the same name is replaced
+// by an empty file).
 void Rewrite(TextFile& file, std::string_view name);
-// Opens an existing file for writing at its end.
+// Opens a file for writing at its end: the machine's own bytes for a file it
+// wrote, else the bytes of the regular file at the name.
 void Append(TextFile& file, std::string_view name);
 // Writes bytes; they reach the disk at the next line end or at Close.
 void Write(TextFile& file, std::string_view text);
 void WriteChar(TextFile& file, char ch);
-// Writes CR LF and flushes the line to the disk.
+// Writes CR LF and flushes the line to the new file (a full disk shows here).
 void WriteLn(TextFile& file);
+// Writes what is left, makes the file durable and puts it at its name.
 void Close(TextFile& file);
 
 // Function 33h, subfunction 01h: Ctrl-Break checking. The host has no such

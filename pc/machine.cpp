@@ -1,5 +1,6 @@
 #include "pc/machine.h"
 
+#include <optional>
 #include <utility>
 
 #include "pc/clock.h"
@@ -15,6 +16,8 @@ std::vector<std::string> g_arguments;
 bool g_traceOn = false;
 std::vector<trace::Event> g_events;
 bool g_uploadOpen = false;
+trace::Sink g_sink;
+std::optional<trace::Event> g_pending;  // with a sink: the latest event, still open
 
 }  // namespace
 
@@ -27,6 +30,7 @@ void Reset(std::unique_ptr<Backend> backend) {
   keyboard::Clear();
   trace::Clear();
   detail::ResetBios();
+  detail::ResetDos();
   trace::Clear();
   detail::StartConsole();
 }
@@ -49,7 +53,20 @@ const std::vector<Event>& Events() { return g_events; }
 
 void Clear() {
   g_events.clear();
+  g_pending.reset();
   g_uploadOpen = false;
+}
+
+void SetSink(Sink sink) {
+  g_sink = std::move(sink);
+  g_pending.reset();
+}
+
+void Flush() {
+  if (!g_sink || !g_pending) return;
+  const Event e = *g_pending;
+  g_pending.reset();
+  g_sink(e);
 }
 
 }  // namespace trace
@@ -62,12 +79,19 @@ void TraceEvent(int kind, std::uint8_t first, std::uint16_t bytes) {
   g_uploadOpen = kind == static_cast<int>(trace::Kind::kDacUpload);
   if (!g_traceOn) return;
   const std::uint64_t now = g_backend ? g_backend->Now() : 0;
-  g_events.push_back({static_cast<trace::Kind>(kind), now, clock::FrameAt(now), first, bytes});
+  const trace::Event e{static_cast<trace::Kind>(kind), now, clock::FrameAt(now), first, bytes};
+  if (!g_sink) {
+    g_events.push_back(e);
+    return;
+  }
+  trace::Flush();
+  g_pending = e;
 }
 
 void TraceAddBytes(std::uint16_t bytes) {
-  if (!g_traceOn || !g_uploadOpen || g_events.empty()) return;
-  g_events.back().bytes = static_cast<std::uint16_t>(g_events.back().bytes + bytes);
+  if (!g_traceOn || !g_uploadOpen) return;
+  trace::Event* open = g_sink ? (g_pending ? &*g_pending : nullptr) : (g_events.empty() ? nullptr : &g_events.back());
+  if (open != nullptr) open->bytes = static_cast<std::uint16_t>(open->bytes + bytes);
 }
 
 }  // namespace detail

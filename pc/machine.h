@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,13 @@ struct Event {
 void Enable(bool on);
 const std::vector<Event>& Events();
 void Clear();
+
+// With a sink, each event goes to it once it is complete (a DAC upload when
+// the next event begins, the last one at Flush) instead of into Events(), so
+// that a long run keeps none of them. An empty sink keeps them again.
+using Sink = std::function<void(const Event&)>;
+void SetSink(Sink sink);
+void Flush();
 
 }  // namespace trace
 

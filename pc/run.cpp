@@ -1,9 +1,10 @@
 // Run(): reads the machine's settings, chooses the backend, lays out the DOS
 // screen the program starts from, runs the program and ends it.
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "pc/bios.h"
@@ -22,30 +23,21 @@ namespace {
 
 const char* ProgramName(Program which) { return which == Program::kAppgen ? "appgen" : "loader"; }
 
-std::string ReadFile(const char* setting, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) settings::Bad(setting, path, "the path of a readable file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// The most a key script or a DOS screen file may hold: far more than any
+// run types or any screen shows, far less than an endless device gives.
+constexpr std::size_t kKeyScriptLimit = 1 << 20;
+constexpr std::size_t kScreenFileLimit = 64 << 10;
 
 std::vector<std::uint64_t> ParseFrames(const std::string& value) {
   std::vector<std::uint64_t> frames;
-  std::stringstream list(value);
-  std::string item;
-  while (std::getline(list, item, ',')) {
-    std::size_t used = 0;
-    unsigned long long frame = 0;
-    try {
-      frame = std::stoull(item, &used);
-    } catch (...) {
-      used = 0;
-    }
-    if (used == 0 || used != item.size()) settings::Bad("PC_SNAPSHOT_FRAMES", value, "frame numbers separated by commas, e.g. 70,700");
-    frames.push_back(frame);
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = std::min(value.find(',', start), value.size());
+    const auto frame = settings::Number(std::string_view(value).substr(start, comma - start), UINT64_MAX);
+    if (!frame) settings::Bad("PC_SNAPSHOT_FRAMES", value, "frame numbers separated by commas, e.g. 70,700");
+    frames.push_back(*frame);
+    if (comma == value.size()) return frames;
+    start = comma + 1;
   }
-  return frames;
 }
 
 std::unique_ptr<Backend> MakeHeadless() {
@@ -53,12 +45,17 @@ std::unique_ptr<Backend> MakeHeadless() {
   const std::string keys = settings::Get("PC_KEYS");
   const std::string keysFile = settings::Get("PC_KEYS_FILE");
   if (!keys.empty() && !keysFile.empty()) settings::Bad("PC_KEYS_FILE", keysFile, "either PC_KEYS or PC_KEYS_FILE, not both");
-  options.keys = keysFile.empty() ? keys : ReadFile("PC_KEYS_FILE", keysFile);
-  options.snapshotDir = settings::Get("PC_SNAPSHOT_DIR");
+  options.keys =
+      keysFile.empty() ? keys : settings::ReadInput("PC_KEYS_FILE", keysFile, kKeyScriptLimit, "a key script");
   const std::string frames = settings::Get("PC_SNAPSHOT_FRAMES");
   if (!frames.empty()) options.snapFrames = ParseFrames(frames);
+  // Folders first: a file setting may name a file inside one of them.
+  options.snapshotDir = settings::Get("PC_SNAPSHOT_DIR");
+  if (!options.snapshotDir.empty()) settings::MakeFolder("PC_SNAPSHOT_DIR", options.snapshotDir);
   options.wavPath = settings::Get("PC_WAV");
+  if (!options.wavPath.empty()) settings::CheckOutputFile("PC_WAV", options.wavPath);
   options.videoPath = settings::Get("PC_VIDEO");
+  if (!options.videoPath.empty()) settings::CheckOutputFile("PC_VIDEO", options.videoPath);
   try {
     return headless::Make(options);
   } catch (const headless::ScriptError& e) {
@@ -88,7 +85,8 @@ std::unique_ptr<Backend> MakeBackend(Program which) {
 // and the cursor below it, or the lines of PC_SCREEN.
 void LayOutDosScreen(Program which) {
   std::string lines = std::string("C:\\MVT>") + ProgramName(which) + "\n";
-  if (const std::string file = settings::Get("PC_SCREEN"); !file.empty()) lines = ReadFile("PC_SCREEN", file);
+  if (const std::string file = settings::Get("PC_SCREEN"); !file.empty())
+    lines = settings::ReadInput("PC_SCREEN", file, kScreenFileLimit, "a screen file");
   std::string bytes;
   for (std::size_t i = 0; i < lines.size();) {
     const unsigned char b = static_cast<unsigned char>(lines[i]);
@@ -111,24 +109,54 @@ void LayOutDosScreen(Program which) {
   }
   console::Write(bytes);
   if (const std::string cursor = settings::Get("PC_CURSOR"); !cursor.empty()) {
-    int column = 0, row = 0;
-    char tail = 0;
-    if (std::sscanf(cursor.c_str(), "%d,%d%c", &column, &row, &tail) != 2 || column < 1 || column > 80 || row < 1 ||
-        row > 25)
+    const std::size_t comma = std::min(cursor.find(','), cursor.size());
+    const std::uint64_t column = settings::Number(std::string_view(cursor).substr(0, comma), 80).value_or(0);
+    const std::uint64_t row =
+        comma == cursor.size() ? 0 : settings::Number(std::string_view(cursor).substr(comma + 1), 25).value_or(0);
+    if (column < 1 || row < 1)
       settings::Bad("PC_CURSOR", cursor, "column,row with column 1..80 and row 1..25, e.g. 1,25");
-    console::GotoXY(column, row);
+    console::GotoXY(static_cast<int>(column), static_cast<int>(row));
   }
 }
 
-void WriteTrace() {
-  const std::string path = settings::Get("PC_TRACE");
-  if (path.empty()) return;
-  std::ofstream out(path);
-  static const char* const kNames[] = {"dac", "retrace", "mode"};
-  for (const trace::Event& e : trace::Events())
-    out << kNames[static_cast<int>(e.kind)] << ' ' << e.time << ' ' << e.frame << ' ' << int(e.first) << ' '
-        << e.bytes << '\n';
-}
+// PC_TRACE: one text line per event, written as the events come.
+class TraceFile {
+ public:
+  TraceFile() {
+    const std::string path = settings::Get("PC_TRACE");
+    if (path.empty()) return;
+    settings::CheckOutputFile("PC_TRACE", path);
+    file_.Open(path);
+    trace::SetSink([this](const trace::Event& e) { Line(e); });
+    trace::Enable(true);
+  }
+  ~TraceFile() {
+    trace::Enable(false);
+    trace::SetSink(nullptr);
+  }
+  TraceFile(const TraceFile&) = delete;
+  TraceFile& operator=(const TraceFile&) = delete;
+
+  void Close() {
+    const bool open = file_.IsOpen();
+    if (open) trace::Flush();
+    trace::Enable(false);
+    trace::SetSink(nullptr);
+    if (open) file_.Close();
+  }
+
+ private:
+  void Line(const trace::Event& e) {
+    static const char* const kNames[] = {"dac", "retrace", "mode"};
+    char line[96];
+    const int n = std::snprintf(line, sizeof line, "%s %llu %llu %d %u\n", kNames[static_cast<int>(e.kind)],
+                                static_cast<unsigned long long>(e.time), static_cast<unsigned long long>(e.frame),
+                                int(e.first), unsigned(e.bytes));
+    file_.Write(line, static_cast<std::size_t>(n));
+  }
+
+  settings::OutputFile file_{"PC_TRACE"};
+};
 
 }  // namespace
 
@@ -136,9 +164,10 @@ int Run(int argc, char** argv, Program which, void (*program)()) {
   detail::SetArguments(argc, argv);
   // A full disk under a file size limit is reported as a write error, not a signal.
   std::signal(SIGXFSZ, SIG_IGN);
+  std::optional<TraceFile> traceFile;
   try {
     Reset(MakeBackend(which));
-    trace::Enable(!settings::Get("PC_TRACE").empty());
+    traceFile.emplace();
     LayOutDosScreen(which);
     detail::StartConsole();
   } catch (const ProgramEnd& end) {
@@ -162,7 +191,14 @@ int Run(int argc, char** argv, Program which, void (*program)()) {
     if (code == 0) code = end.code;
   }
   CurrentBackend().Stop();
-  WriteTrace();
+  try {
+    traceFile->Close();
+  } catch (const ProgramEnd& end) {
+    // The program's own end is told first; the lost trace after it.
+    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    message = end.message;
+    if (code == 0) code = end.code;
+  }
   if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
   return code;
 }

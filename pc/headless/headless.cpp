@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
+#include "pc/settings.h"
 #include "pc/headless/video.h"
 #include "pc/image/image.h"
 
@@ -24,62 +24,79 @@ namespace pc::headless {
 namespace {
 
 void WriteFile(const std::string& path, const void* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-  if (!out) throw ProgramEnd{2, "headless: cannot write snapshot " + path};
+  settings::OutputFile out("PC_SNAPSHOT_DIR");
+  out.Open(path);
+  out.Write(data, size);
+  out.Close();
 }
 
-// A WAV file of 16-bit stereo samples, its sizes filled in when it closes.
+// A WAV file of 16-bit stereo samples. Until it closes, its header gives the
+// sizes as unknown (all ones, "read to the end"), as streamed WAV files do:
+// a run that is killed leaves a file that plays. Closing writes the sizes.
 class WavWriter {
  public:
-  explicit WavWriter(std::string path) : path_(std::move(path)) {}
-  ~WavWriter() { Close(); }
+  WavWriter(const char* setting, std::string path) : path_(std::move(path)), out_(setting) {}
 
   void Add(const std::int16_t* samples, std::size_t frames, int rate) {
-    if (!out_.is_open()) {
-      out_.open(path_, std::ios::binary);
-      if (!out_) throw ProgramEnd{2, "headless: cannot write " + path_};
+    if (!opened_) {
+      opened_ = true;
+      out_.Open(path_);
       rate_ = rate;
-      WriteHeader(0);
+      const auto header = Header(kUnknownSize);
+      out_.Write(header.data(), header.size());
     }
-    out_.write(reinterpret_cast<const char*>(samples), static_cast<std::streamsize>(frames * 4));
+    out_.Write(samples, frames * 4);
     frames_ += frames;
   }
 
+  // Checked; a second call does nothing.
   void Close() {
-    if (!out_.is_open()) return;
-    out_.seekp(0);
-    WriteHeader(static_cast<std::uint32_t>(frames_ * 4));
-    out_.close();
+    if (!out_.IsOpen()) return;
+    const std::uint64_t bytes = frames_ * 4;
+    const auto header = Header(bytes > kUnknownSize - 36 ? kUnknownSize - 36 : static_cast<std::uint32_t>(bytes));
+    // A pipe keeps the header it was given.
+    (void)out_.WriteAt(0, header.data(), header.size());
+    out_.Close();
+  }
+
+  // On the way out of a failure, where that failure is what is reported.
+  void CloseQuietly() {
+    try {
+      Close();
+    } catch (const ProgramEnd&) {
+    }
   }
 
  private:
-  void Put32(std::uint32_t v) {
-    const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 24)};
-    out_.write(b, 4);
-  }
-  void Put16(std::uint16_t v) {
-    const char b[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
-    out_.write(b, 2);
-  }
-  void WriteHeader(std::uint32_t dataBytes) {
-    out_.write("RIFF", 4);
-    Put32(36 + dataBytes);
-    out_.write("WAVEfmt ", 8);
-    Put32(16);
-    Put16(1);  // PCM
-    Put16(2);  // stereo
-    Put32(static_cast<std::uint32_t>(rate_));
-    Put32(static_cast<std::uint32_t>(rate_) * 4);
-    Put16(4);
-    Put16(16);
-    out_.write("data", 4);
-    Put32(dataBytes);
+  static constexpr std::uint32_t kUnknownSize = 0xFFFFFFFF;
+
+  std::array<char, 44> Header(std::uint32_t dataBytes) const {
+    std::array<char, 44> h{};
+    std::size_t at = 0;
+    const auto text = [&](const char* s) {
+      for (; *s != 0; ++s) h[at++] = *s;
+    };
+    const auto put = [&](std::uint32_t v, int bytes) {
+      for (int i = 0; i < bytes; ++i) h[at++] = static_cast<char>(v >> (8 * i));
+    };
+    text("RIFF");
+    put(dataBytes == kUnknownSize ? kUnknownSize : 36 + dataBytes, 4);
+    text("WAVEfmt ");
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(2, 2);  // stereo
+    put(static_cast<std::uint32_t>(rate_), 4);
+    put(static_cast<std::uint32_t>(rate_) * 4, 4);
+    put(4, 2);
+    put(16, 2);
+    text("data");
+    put(dataBytes, 4);
+    return h;
   }
 
   std::string path_;
-  std::ofstream out_;
+  settings::OutputFile out_;
+  bool opened_ = false;
   int rate_ = 0;
   std::uint64_t frames_ = 0;
 };
@@ -92,7 +109,7 @@ class HeadlessBackend final : public Backend {
       video_ = std::make_unique<VideoRecorder>(options_.videoPath, options_.wavPath);
       wavPath = video_->SoundPath();
     }
-    if (!wavPath.empty()) wav_ = std::make_unique<WavWriter>(wavPath);
+    if (!wavPath.empty()) wav_ = std::make_unique<WavWriter>(options_.wavPath.empty() ? "PC_VIDEO" : "PC_WAV", wavPath);
   }
 
   void Start() override {
@@ -105,7 +122,7 @@ class HeadlessBackend final : public Backend {
     }
   }
   void Stop() override {
-    if (wav_) wav_->Close();
+    if (wav_) wav_->CloseQuietly();
   }
 
   std::uint64_t Now() override { return now_; }
@@ -266,7 +283,7 @@ void WriteSnapshot(const std::string& dir, const std::string& name) {
   }
   WriteFile(base + ".dac", Dac(), 768);
   if (!image::WritePng(base + ".png", image::RenderScreen()))
-    throw ProgramEnd{2, "headless: cannot write snapshot " + base + ".png"};
+    throw ProgramEnd{2, "PC_SNAPSHOT_DIR: cannot write " + base + ".png"};
 }
 
 void Start(std::string_view keys) {

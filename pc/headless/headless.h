@@ -9,7 +9,8 @@
 //   <sHH>          an extended key with scan code HH (hex): 00h, then HH
 //   <@T>           the keys after it become waiting at virtual time T
 //   <+T>           ... T after the time of the key before it
-//                  (T is a number with the unit s or ms: <@2.5s>, <+175ms>)
+//                  (T is a number with the unit s or ms: <@2.5s>, <+175ms>;
+//                  keys come at most an hour into the run)
 //   <snap NAME>    when the program next asks for a key, after every key
 //                  before this point has been read, write snapshot NAME
 // Whitespace other than a blank inside a line is ignored: line breaks and

@@ -34,6 +34,12 @@ const std::map<std::string, keyboard::Key>& NamedKeys() {
   return keys;
 }
 
+// Keys come at most an hour of virtual time into a run: far beyond any
+// scripted run, while a time beyond it would have the loader step its
+// frames for hours or for ever.
+constexpr std::uint64_t kLatestTime = 3600ull * 1000000;
+constexpr const char* kRangeText = "is out of range (at most an hour: 3600s)";
+
 [[noreturn]] void Fail(std::size_t at, const std::string& what) {
   throw ScriptError{"key script, at byte " + std::to_string(at) + ": " + what};
 }
@@ -45,19 +51,30 @@ int Hex(std::string_view digits, std::size_t at) {
   return static_cast<int>(std::strtol(std::string(digits).c_str(), nullptr, 16));
 }
 
-// "2.5s", "175ms" -> microseconds.
+// "2.5s", "175ms" -> microseconds, at most kLatestTime.
 std::uint64_t Duration(std::string_view text, std::size_t at) {
   std::size_t unit = text.size();
   while (unit > 0 && std::isalpha(static_cast<unsigned char>(text[unit - 1]))) --unit;
   const std::string number(text.substr(0, unit));
   const std::string suffix = Lower(text.substr(unit));
+  // Digits with a decimal point and an exponent at most: no sign, no blanks,
+  // no "inf" or "nan".
+  const bool digits = !number.empty() && std::isdigit(static_cast<unsigned char>(number[0])) &&
+                      number.find_first_not_of("0123456789.eE+-") == std::string::npos;
   char* end = nullptr;
-  const double value = std::strtod(number.c_str(), &end);
-  if (number.empty() || end != number.c_str() + number.size() || value < 0)
+  const double value = digits ? std::strtod(number.c_str(), &end) : 0;
+  if (!digits || end != number.c_str() + number.size())
     Fail(at, "bad time \"" + std::string(text) + "\" (write e.g. 2.5s or 175ms)");
-  if (suffix == "s") return static_cast<std::uint64_t>(value * 1e6 + 0.5);
-  if (suffix == "ms") return static_cast<std::uint64_t>(value * 1e3 + 0.5);
-  Fail(at, "bad time unit in \"" + std::string(text) + "\" (use s or ms)");
+  double micros = 0;
+  if (suffix == "s") {
+    micros = value * 1e6;
+  } else if (suffix == "ms") {
+    micros = value * 1e3;
+  } else {
+    Fail(at, "bad time unit in \"" + std::string(text) + "\" (use s or ms)");
+  }
+  if (!(micros <= static_cast<double>(kLatestTime))) Fail(at, "time \"" + std::string(text) + "\" " + kRangeText);
+  return static_cast<std::uint64_t>(micros + 0.5);
 }
 
 // Decodes one UTF-8 character at text[i]; advances i.
@@ -119,6 +136,7 @@ std::vector<ScriptItem> ParseScript(std::string_view script) {
     if (!name.empty() && (name[0] == '@' || name[0] == '+')) {
       const std::uint64_t d = Duration(body.substr(1), i);
       time = name[0] == '@' ? d : time + d;
+      if (time > kLatestTime) Fail(i, std::string("the time this reaches ") + kRangeText);
     } else if (name.rfind("snap ", 0) == 0 && body.size() > 5) {
       const std::string snapName(body.substr(5));
       if (snapName.find_first_of("/\\") != std::string::npos) Fail(i, "a snapshot name must not hold a path");

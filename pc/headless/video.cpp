@@ -97,7 +97,7 @@ VideoRecorder::VideoRecorder(std::string path, std::string soundPath)
     framesDir_ = dir.string() + "-frames";
     std::error_code error;
     fs::create_directories(framesDir_, error);
-    if (error) throw ProgramEnd{2, "headless: cannot make the folder " + framesDir_ + ": " + error.message()};
+    if (error) throw ProgramEnd{2, "PC_VIDEO: cannot make the folder " + framesDir_ + ": " + error.message()};
     if (!keepSound_) soundPath_ = framesDir_ + "/sound.wav";
     std::fprintf(stderr,
                  "headless: ffmpeg is not installed, so instead of %s the run is recorded as numbered PNG frames "
@@ -139,7 +139,7 @@ void VideoRecorder::AddFrame(const image::Picture& picture) {
   if (!framesDir_.empty()) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%06llu.png", static_cast<unsigned long long>(frames_));
-    if (!image::WritePng(framesDir_ + name, *frame)) throw ProgramEnd{2, "headless: cannot write " + framesDir_ + name};
+    if (!image::WritePng(framesDir_ + name, *frame)) throw ProgramEnd{2, "PC_VIDEO: cannot write " + framesDir_ + name};
   } else if (pipe_ >= 0) {
     const std::uint8_t* data = frame->rgb.data();
     std::size_t left = frame->rgb.size();

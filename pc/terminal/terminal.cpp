@@ -305,13 +305,9 @@ ColourMode ColourModeSetting() {
 int EscDelaySetting() {
   const std::string value = settings::Get("PC_ESCDELAY");
   if (value.empty()) return kDefaultEscDelayMs;
-  int ms = 0;
-  for (char c : value) {
-    if (c < '0' || c > '9' || ms > 10000) settings::Bad("PC_ESCDELAY", value, "milliseconds from 0 to 10000");
-    ms = ms * 10 + (c - '0');
-  }
-  if (ms > 10000) settings::Bad("PC_ESCDELAY", value, "milliseconds from 0 to 10000");
-  return ms;
+  const auto ms = settings::Number(value, 10000);
+  if (!ms) settings::Bad("PC_ESCDELAY", value, "milliseconds from 0 to 10000");
+  return static_cast<int>(*ms);
 }
 
 }  // namespace

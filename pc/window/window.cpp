@@ -532,15 +532,12 @@ std::unique_ptr<Backend> Make() {
   Settings settings;
   const std::string scale = settings::Get("PC_SCALE");
   if (!scale.empty()) {
-    char* end = nullptr;
-    errno = 0;
-    const long k = std::strtol(scale.c_str(), &end, 10);
-    if (errno != 0 || end == scale.c_str() || *end != '\0' || k < 1 || k > kMaxScale) {
-      settings::Bad("PC_SCALE", scale, "a whole number from 1 to 8");
-    }
+    const std::uint64_t k = settings::Number(scale, kMaxScale).value_or(0);
+    if (k < 1) settings::Bad("PC_SCALE", scale, "a whole number from 1 to 8");
     settings.scale = static_cast<int>(k);
   }
   settings.screenshotDir = settings::Get("PC_SCREENSHOT_DIR");
+  if (!settings.screenshotDir.empty()) settings::MakeFolder("PC_SCREENSHOT_DIR", settings.screenshotDir);
   return std::make_unique<WindowBackend>(std::move(settings));
 }
 

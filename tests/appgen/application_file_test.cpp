@@ -2,13 +2,21 @@
 #include "appgen/application_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "appgen/answers.h"
 #include "appgen/screens.h"
 #include "appgen/upload_settings.h"
+#include "pc/dos.h"
 #include "pc/headless/headless.h"
 #include "pc/machine.h"
 #include "temp_dir.h"
@@ -240,6 +248,167 @@ TEST_F(ApplicationFileTest, FailedCreateEndsTheProgramWithItsErrorNumber) {
     EXPECT_NE(end.code, 0);
   }
   EXPECT_FALSE(started);
+}
+
+
+// What stands at the file's name before each call of a run: the calls must
+// replace it, never write through it, and the name must hold exactly this
+// run's whole blocks after every call.
+constexpr std::uint8_t kCalls[] = {1, 7, 9};
+
+// The file after each call of a run with the alias, made in a folder of its own.
+std::vector<std::string> States(std::string_view alias) {
+  const std::filesystem::path here = std::filesystem::current_path();
+  const std::filesystem::path folder = here / ("clean-" + std::string(alias));
+  std::filesystem::create_directory(folder);
+  std::filesystem::current_path(folder);
+  Answers.Alias = alias;
+  bool started = false;
+  std::vector<std::string> states;
+  for (std::uint8_t role : kCalls) {
+    WriteApplication(role, started, kName);
+    states.push_back(ReadBytes(kName));
+  }
+  std::filesystem::current_path(here);
+  std::filesystem::remove_all(folder);
+  return states;
+}
+
+// Another run of the program with the same initials in the same folder: a
+// child process that makes its next call when asked. Forked before this run
+// writes, it knows nothing of this run's file.
+class OtherRun {
+ public:
+  explicit OtherRun(std::string_view alias) {
+    if (::pipe(ask_) != 0 || ::pipe(done_) != 0) ADD_FAILURE() << "no pipes";
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ask_[1]);
+      ::close(done_[0]);
+      Answers.Alias = alias;
+      bool started = false;
+      char call = 0;
+      while (::read(ask_[0], &call, 1) == 1) {
+        try {
+          WriteApplication(kCalls[static_cast<int>(call)], started, kName);
+        } catch (const pc::ProgramEnd&) {
+          ::_exit(1);
+        }
+        if (::write(done_[1], &call, 1) != 1) ::_exit(2);
+      }
+      ::_exit(0);
+    }
+    ::close(ask_[0]);
+    ::close(done_[1]);
+  }
+  ~OtherRun() {
+    ::close(ask_[1]);
+    ::close(done_[0]);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other run failed";
+  }
+  OtherRun(const OtherRun&) = delete;
+  OtherRun& operator=(const OtherRun&) = delete;
+
+  void Call(int call) {
+    char byte = static_cast<char>(call);
+    ASSERT_EQ(::write(ask_[1], &byte, 1), 1);
+    ASSERT_EQ(::read(done_[0], &byte, 1), 1);
+  }
+
+ private:
+  int ask_[2] = {-1, -1};
+  int done_[2] = {-1, -1};
+  pid_t pid_ = -1;
+};
+
+std::vector<std::string> Entries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(ApplicationFileTest, EveryCallLeavesThisRunsWholeBlocksWhateverStandsAtTheName) {
+  namespace fs = std::filesystem;
+  const mode_t oldMask = ::umask(027);
+  const std::vector<std::string> ours = States("Zed"), theirs = States("Bob");
+  const std::string victim = "the victim's own bytes";
+  std::unique_ptr<OtherRun> other;
+
+  struct Case {
+    const char* what;
+    std::function<void(int call)> put;  // before each call of this run
+    int error;                          // the DOS error of the first call; 0: none
+  };
+  const std::vector<Case> cases = {
+      {"a link to a file outside the folder",
+       [](int) {
+         fs::remove(kName);
+         fs::create_symlink("../victim", kName);
+       },
+       0},
+      {"a dangling link",
+       [](int) {
+         fs::remove(kName);
+         fs::create_symlink("../nowhere", kName);
+       },
+       0},
+      {"a named pipe",
+       [](int) {
+         fs::remove(kName);
+         ASSERT_EQ(::mkfifo(kName, 0666), 0);
+       },
+       0},
+      {"a directory", [](int) { fs::create_directory(kName); }, pc::dos::kAccessDenied},
+      {"another run's file, written between this run's calls",
+       [&](int call) {
+         if (!other) other = std::make_unique<OtherRun>("Bob");
+         other->Call(call);
+         EXPECT_EQ(ReadBytes(kName), theirs[call]) << "after the other run's call " << call;
+       },
+       0},
+  };
+
+  ::alarm(60);  // a write that opens the pipe would wait for ever: end the tests instead
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const fs::path outside = dir_.path() / ("case" + std::to_string(i));
+    fs::create_directories(outside / "run");
+    appgen_test::WriteBytes(outside / "victim", victim);
+    fs::current_path(outside / "run");
+    Answers.Alias = "Zed"sv;
+    bool started = false;
+    for (int call = 0; call < static_cast<int>(std::size(kCalls)); ++call) {
+      c.put(call);
+      int error = 0;
+      try {
+        WriteApplication(kCalls[call], started, kName);
+      } catch (const pc::ProgramEnd& end) {
+        error = end.code;
+        EXPECT_EQ(end.message, "Runtime error 5: cannot create ab-MVT.APP (file access denied)");
+      }
+      EXPECT_EQ(error, call == 0 ? c.error : 0) << "call " << call;
+      EXPECT_EQ(Entries("."), std::vector<std::string>{kName}) << "call " << call;
+      if (error != 0) {
+        EXPECT_FALSE(started);
+        EXPECT_TRUE(fs::is_directory(kName));
+        EXPECT_TRUE(fs::is_empty(kName));
+        break;
+      }
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(kName))) << "call " << call;
+      EXPECT_EQ(ReadBytes(kName), ours[call]) << "call " << call;
+      EXPECT_EQ(fs::status(kName).permissions(), fs::perms(0640)) << "call " << call;
+    }
+    other.reset();
+    EXPECT_EQ(ReadBytes(outside / "victim"), victim);
+    EXPECT_EQ(Entries(outside), (std::vector<std::string>{"run", "victim"}));
+    fs::current_path(dir_.path());
+  }
+  ::alarm(0);
+  ::umask(oldMask);
 }
 
 }  // namespace

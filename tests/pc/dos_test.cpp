@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
@@ -100,12 +101,50 @@ TEST_F(DosFiles, AFullDiskIsAWriteErrorAndKeepsTheLinesWritten) {
     pc::dos::Rewrite(f, "FULL.APP");
     pc::dos::Write(f, "1234");
     pc::dos::WriteLn(f);
+    pc::dos::Close(f);
+    pc::dos::Append(f, "FULL.APP");
     pc::dos::Write(f, "abcdefgh");
     pc::dos::WriteLn(f);
   });
   ::setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(code, pc::dos::kDiskWriteError);
-  EXPECT_EQ(Contents("FULL.APP").substr(0, 6), "1234\r\n");
+  // The file as it was closed last, and nothing else left in the directory.
+  EXPECT_EQ(Contents("FULL.APP"), "1234\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+// Append to a file the program did not write goes on from the bytes of the
+// regular file at the name; nothing else there is opened or followed.
+TEST_F(DosFiles, AppendToAnotherProgramsFileReadsOnlyARegularFile) {
+  std::ofstream("outside") << "keep";
+  std::ofstream("OTHER.APP") << "old\r\n";
+  fs::create_symlink("outside", "LINK.APP");
+  ASSERT_EQ(::mkfifo("PIPE.APP", 0666), 0);
+  ::alarm(30);  // opening the pipe for writing would wait for ever: end the test instead
+  struct Case {
+    const char* name;
+    int error;
+    const char* after;  // the name's bytes afterwards; nullptr: not a regular file
+  };
+  for (const Case& c : {Case{"OTHER.APP", 0, "old\r\nnew\r\n"}, Case{"LINK.APP", pc::dos::kAccessDenied, nullptr},
+                        Case{"PIPE.APP", pc::dos::kAccessDenied, nullptr}}) {
+    TextFile f;
+    EXPECT_EQ(ErrorOf([&] {
+                pc::dos::Append(f, c.name);
+                pc::dos::Write(f, "new");
+                pc::dos::WriteLn(f);
+                pc::dos::Close(f);
+              }),
+              c.error)
+        << c.name;
+    if (c.after) {
+      EXPECT_EQ(Contents(c.name), c.after) << c.name;
+    } else {
+      EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(c.name))) << c.name;
+    }
+  }
+  ::alarm(0);
+  EXPECT_EQ(Contents("outside"), "keep");
 }
 
 TEST_F(DosFiles, TheRunTimeReportNamesTheOperationTheFileAndTheNumber) {

@@ -6,13 +6,17 @@
 #include <iterator>
 #include <string>
 
+#include "pc/audio.h"
+#include "pc/bios.h"
 #include "pc/console.h"
 #include "pc/detail.h"
 #include "pc/headless/headless.h"
 #include "pc/machine.h"
+#include "pc/settings.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using pc::headless::ParseScript;
 using pc::headless::ScriptItem;
 
@@ -52,10 +56,15 @@ TEST(Script, TimesAreAbsoluteOrRelative) {
 }
 
 TEST(Script, BadScriptsSayWhatIsWrong) {
-  for (const char* bad : {"<Foo>", "<", "<@fast>", "<@2h>", "<s4>", "€", "<snap a/b>"}) {
+  for (const char* bad : {"<Foo>", "<", "<@fast>", "<@2h>", "<s4>", "€", "<snap a/b>", "<@1e300s>", "<@3600.1s>",
+                          "<@nans>", "<@infs>", "<@-1s>", "<@ 2s>", "<@2 s>", "<@0x10s>", "<@3600s><+1ms>"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(ParseScript(bad), pc::headless::ScriptError);
   }
+}
+
+TEST(Script, TheLatestTimeIsAnHour) {
+  EXPECT_EQ(ParseScript("<@3599s><+1000ms>x").back().time, 3600000000u);
 }
 
 TEST(Headless, AskingForAKeyAfterTheScriptRanOutEndsTheRun) {
@@ -164,6 +173,158 @@ TEST(Headless, LastWrittenTextIsTheProgramsOwn) {
   }
   ::unsetenv("PC_BACKEND");
   ::unsetenv("PC_KEYS");
+}
+
+// Numbers in settings are digits alone: a blank on either side, a sign or a
+// value beyond the largest is refused, the same way for every setting.
+TEST(Settings, NumbersAreDigitsAlone) {
+  using pc::settings::Number;
+  EXPECT_EQ(Number("0", 8), 0u);
+  EXPECT_EQ(Number("8", 8), 8u);
+  EXPECT_EQ(Number("007", 8), 7u);
+  EXPECT_EQ(Number("18446744073709551615", UINT64_MAX), UINT64_MAX);
+  for (const char* bad : {"", " 2", "2 ", "\t2", "+2", "-1", "2.0", "9", "0x2", "18446744073709551616"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(Number(bad, std::string_view(bad).size() == 20 ? UINT64_MAX : 8), std::nullopt);
+  }
+}
+
+bool g_programRan = false;
+
+// Sets the mode (a trace event), writes, plays a tenth of a second of sound
+// and asks for a key.
+void SoundProgram() {
+  g_programRan = true;
+  pc::SetVideoMode(3);
+  pc::console::Write("hi");
+  pc::audio::Open(pc::audio::kDefaultRate, [](std::int16_t* samples, std::size_t frames) {
+    for (std::size_t i = 0; i < 2 * frames; ++i) samples[i] = static_cast<std::int16_t>(i * 37);
+  });
+  pc::console::Delay(100);
+  pc::audio::Close();
+  pc::console::ReadKey();
+}
+
+struct SettingsCase {
+  std::vector<std::pair<const char*, const char*>> settings;  // "{dir}" stands for a fresh folder
+  int code;
+  std::vector<const char*> said;  // on standard error
+  bool ran;                        // whether the program started
+  const char* made = nullptr;      // a path that must exist afterwards
+  const char* absent = nullptr;    // ... that must not
+};
+
+class RunSettings : public ::testing::TestWithParam<SettingsCase> {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("pc-settings-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "blocked" / "final.bin");  // a folder where a snapshot file goes
+    std::ofstream(dir_ / "file") << "x";
+    ::setenv("PC_BACKEND", "headless", 1);
+    ::setenv("PC_KEYS", "x", 1);
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : GetParam().settings) ::unsetenv(name);
+    ::unsetenv("PC_BACKEND");
+    ::unsetenv("PC_KEYS");
+    fs::remove_all(dir_);
+  }
+  std::string Expand(std::string text) const {
+    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir_.string());
+    return text;
+  }
+  fs::path dir_;
+};
+
+TEST_P(RunSettings, EndAsTheyShould) {
+  const SettingsCase& c = GetParam();
+  for (const auto& [name, value] : c.settings) ::setenv(name, Expand(value).c_str(), 1);
+  char name[] = "appgen";
+  char* argv[] = {name, nullptr};
+  g_programRan = false;
+  ::testing::internal::CaptureStderr();
+  const int code = pc::Run(1, argv, pc::Program::kAppgen, &SoundProgram);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, c.code) << said;
+  for (const char* words : c.said) EXPECT_NE(said.find(Expand(words)), std::string::npos) << said;
+  EXPECT_EQ(g_programRan, c.ran) << said;
+  if (c.made != nullptr) {
+    EXPECT_TRUE(fs::exists(Expand(c.made))) << c.made;
+  }
+  if (c.absent != nullptr) {
+    EXPECT_FALSE(fs::exists(Expand(c.absent))) << c.absent;
+  }
+}
+
+using S = SettingsCase;
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunSettings,
+    ::testing::Values(
+        // Input files: a folder, an endless device, a missing file.
+        S{{{"PC_KEYS", ""}, {"PC_KEYS_FILE", "{dir}"}}, 2, {"PC_KEYS_FILE", "not a readable file"}, false},
+        S{{{"PC_KEYS", ""}, {"PC_KEYS_FILE", "/dev/zero"}}, 2, {"PC_KEYS_FILE", "at most 1048576 bytes"}, false},
+        S{{{"PC_KEYS", ""}, {"PC_KEYS_FILE", "{dir}/none"}}, 2, {"PC_KEYS_FILE", "not a readable file"}, false},
+        S{{{"PC_SCREEN", "{dir}"}}, 2, {"PC_SCREEN", "not a readable file"}, false},
+        S{{{"PC_SCREEN", "/dev/zero"}}, 2, {"PC_SCREEN", "at most 65536 bytes"}, false},
+        // Times out of range, at their byte.
+        S{{{"PC_KEYS", "<@1e300s>x"}}, 2, {"PC_KEYS", "at byte 0", "out of range"}, false},
+        S{{{"PC_KEYS", "ab<@9300000000000s>x"}}, 2, {"at byte 2", "out of range"}, false},
+        S{{{"PC_KEYS", "<@1s><+3599s><+2s>x"}}, 2, {"at byte 13", "out of range"}, false},
+        // Numbers: digits alone, within range.
+        S{{{"PC_SNAPSHOT_FRAMES", "-1"}}, 2, {"PC_SNAPSHOT_FRAMES"}, false},
+        S{{{"PC_SNAPSHOT_FRAMES", " 70"}}, 2, {"PC_SNAPSHOT_FRAMES"}, false},
+        S{{{"PC_SNAPSHOT_FRAMES", "70 "}}, 2, {"PC_SNAPSHOT_FRAMES"}, false},
+        S{{{"PC_SNAPSHOT_FRAMES", "70,"}}, 2, {"PC_SNAPSHOT_FRAMES"}, false},
+        S{{{"PC_SNAPSHOT_FRAMES", "70,,700"}}, 2, {"PC_SNAPSHOT_FRAMES"}, false},
+        S{{{"PC_SNAPSHOT_FRAMES", "18446744073709551616"}}, 2, {"PC_SNAPSHOT_FRAMES"}, false},
+        S{{{"PC_SNAPSHOT_FRAMES", "0,18446744073709551615"}}, 0, {}, true},
+        S{{{"PC_CURSOR", " 1,25"}}, 2, {"PC_CURSOR"}, false},
+        S{{{"PC_CURSOR", "1,25 "}}, 2, {"PC_CURSOR"}, false},
+        S{{{"PC_CURSOR", "1, 25"}}, 2, {"PC_CURSOR"}, false},
+        S{{{"PC_CURSOR", "81,1"}}, 2, {"PC_CURSOR"}, false},
+        S{{{"PC_CURSOR", "80,25"}}, 0, {}, true},
+        // Output files: refused before the run when they cannot be made, a
+        // failed write ends the run with exit 2.
+        S{{{"PC_TRACE", "{dir}/none/trace.txt"}}, 2, {"PC_TRACE", "{dir}/none"}, false},
+        S{{{"PC_TRACE", "/dev/full"}}, 2, {"PC_TRACE: cannot write /dev/full"}, true},
+        S{{{"PC_WAV", "{dir}/none/music.wav"}}, 2, {"PC_WAV", "a file in a folder that exists"}, false},
+        S{{{"PC_WAV", "{dir}"}}, 2, {"PC_WAV", "not a folder"}, false},
+        S{{{"PC_WAV", "/dev/full"}}, 2, {"PC_WAV: cannot write /dev/full"}, true},
+        S{{{"PC_VIDEO", "{dir}/none/run.mp4"}}, 2, {"PC_VIDEO", "{dir}/none"}, false, nullptr, "{dir}/none"},
+        S{{{"PC_SNAPSHOT_DIR", "{dir}/file"}}, 2, {"PC_SNAPSHOT_DIR"}, false},
+        S{{{"PC_SNAPSHOT_DIR", "{dir}/blocked"}}, 2, {"PC_SNAPSHOT_DIR: cannot write {dir}/blocked/final.bin"}, true},
+        // Folder settings are made, before the files inside them are checked.
+        S{{{"PC_SNAPSHOT_DIR", "{dir}/new/shots"}, {"PC_WAV", "{dir}/new/shots/music.wav"}}, 0, {}, true,
+          "{dir}/new/shots/final.txt", nullptr},
+        S{{{"PC_TRACE", "{dir}/trace.txt"}}, 0, {}, true, "{dir}/trace.txt"}));
+
+// The WAV header tells the bytes of sound that follow it.
+TEST(Headless, WavHeaderCountsTheSoundWritten) {
+  const fs::path dir = fs::temp_directory_path() / ("pc-wav-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  ::setenv("PC_BACKEND", "headless", 1);
+  ::setenv("PC_KEYS", "x", 1);
+  ::setenv("PC_WAV", (dir / "m.wav").c_str(), 1);
+  char name[] = "appgen";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(pc::Run(1, argv, pc::Program::kAppgen, &SoundProgram), 0);
+  std::ifstream in(dir / "m.wav", std::ios::binary);
+  const std::string wav(std::istreambuf_iterator<char>(in), {});
+  ASSERT_GT(wav.size(), 44u);
+  const auto le32 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(wav[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(wav[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(wav[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(wav[at + 3])) << 24;
+  };
+  EXPECT_EQ(le32(40), wav.size() - 44);
+  EXPECT_EQ(le32(4), wav.size() - 8);
+  ::unsetenv("PC_BACKEND");
+  ::unsetenv("PC_KEYS");
+  ::unsetenv("PC_WAV");
+  fs::remove_all(dir);
 }
 
 }  // namespace
