@@ -39,6 +39,24 @@ for page in mvt-appgen mvt-loader; do
   [ -z "$warnings" ] || fail "$page(1) renders with warnings: $warnings"
 done
 
+# The pages' headless examples, as they stand (roff's escapes undone), each
+# from a fresh folder; the videos are left out: they take seconds each.
+for page in mvt-appgen mvt-loader; do
+  zcat "$prefix/share/man/man1/$page.1.gz" |
+    awk -v dir="$work/examples-$page" '
+      /^\.nf$/ { n++; block = 1; next }
+      /^\.fi$/ { block = 0; next }
+      block && !/^\.RS/ { gsub(/\\&/, ""); gsub(/\\\\/, "\\"); print > (dir "." n ".sh") }'
+done
+for example in "$work"/examples-*.sh; do
+  grep -q 'PC_BACKEND=headless' "$example" || continue
+  grep -q 'PC_VIDEO' "$example" && continue
+  mkdir "$example.run"
+  (cd "$example.run" && PATH="$prefix/bin:$PATH" bash "$example" > out.txt 2>&1) ||
+    { cat "$example" "$example.run/out.txt" >&2; fail "a manual page's example ends with status $?"; }
+done
+[ -f "$work"/examples-mvt-appgen.*.sh.run/ab-MVT.APP ] || fail "mvt-appgen(1)'s example wrote no ab-MVT.APP"
+
 desktop=("$prefix"/share/applications/*.desktop)
 metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
 [ -f "${desktop[0]}" ] || fail "no desktop entry"
