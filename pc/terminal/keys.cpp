@@ -229,6 +229,7 @@ void KeyDecoder::Begin(State state, std::string_view introducer) {
   state_ = state;
   sequence_.assign(introducer);
   kept_ = true;
+  utf8Left_ = 0;
 }
 
 void KeyDecoder::Keep(std::uint8_t b) {

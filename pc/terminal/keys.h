@@ -8,7 +8,9 @@
 // only whole sequences of the forms it reads correctly: it reads past its
 // tables on a CSI with intermediate bytes or a private marker, and it stalls on
 // a sequence longer than its buffer. Every other sequence is swallowed whole,
-// however long, so no part of one is ever typed into a field.
+// however long, so no part of one is ever typed into a field; one left
+// unfinished is dropped once the input pauses for the Esc delay. A byte
+// 80h-9Fh is a C1 control only where it does not continue a UTF-8 character.
 //
 // libtermkey reads the terminal's own forms from the terminfo entry of TERM
 // and knows the xterm forms besides. A few forms that neither covers (the
