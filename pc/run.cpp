@@ -63,20 +63,28 @@ std::unique_ptr<Backend> MakeHeadless() {
   }
 }
 
+// Each program has its backend of choice; PC_BACKEND may name another. A
+// terminal or window backend without its terminal or display ends the run
+// with the same message, chosen or not.
 std::unique_ptr<Backend> MakeBackend(Program which) {
   std::string name = settings::Get("PC_BACKEND");
-  if (name.empty()) {
-    if (which == Program::kAppgen && terminal::Available()) name = "terminal";
-    if (which == Program::kLoader && window::Available()) name = "window";
-  }
+  if (name.empty()) name = which == Program::kAppgen ? "terminal" : "window";
+  const std::string program = ProgramName(which);
+  const std::string withoutIt = which == Program::kAppgen ? " (with PC_KEYS)" : "";
   if (name == "headless") return MakeHeadless();
-  if (name == "terminal") return terminal::Make();
-  if (name == "window") return window::Make();
-  if (name.empty()) {
-    throw ProgramEnd{2, which == Program::kAppgen
-                            ? "appgen: standard input and output are not a terminal; set PC_BACKEND=headless "
-                              "(with PC_KEYS) to run it without one"
-                            : "loader: no display found; set PC_BACKEND=headless to run it without a window"};
+  if (name == "terminal") {
+    if (!terminal::Available()) {
+      throw ProgramEnd{2, program + ": standard input and output are not a terminal; set PC_BACKEND=headless" +
+                              withoutIt + " to run it without one"};
+    }
+    return terminal::Make();
+  }
+  if (name == "window") {
+    if (!window::Available()) {
+      throw ProgramEnd{2, program + ": no display found; set PC_BACKEND=headless" + withoutIt +
+                              " to run it without a window"};
+    }
+    return window::Make();
   }
   settings::Bad("PC_BACKEND", name, "headless, terminal or window");
 }

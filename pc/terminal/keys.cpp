@@ -152,7 +152,7 @@ std::optional<Key> Character(long codepoint, bool ctrl, bool alt) {
     if (codepoint >= 'A' && codepoint <= 'Z') return Char(static_cast<std::uint8_t>(codepoint & 0x1F));
     return std::nullopt;
   }
-  if (codepoint <= 0) return std::nullopt;
+  if (codepoint <= 0 || codepoint > 0x10FFFF) return std::nullopt;
   const int ch = cp437::FromUnicode(static_cast<char32_t>(codepoint));
   if (ch >= 0) return Char(static_cast<std::uint8_t>(ch));
   for (const auto& [from, to] : kLookAlikes) {
@@ -177,35 +177,266 @@ KeyDecoder::~KeyDecoder() {
   if (termkey_ != nullptr) termkey_destroy(termkey_);
 }
 
+// The splitter in front of libtermkey.
+namespace {
+
+// Longer sequences are no key: they are followed to their end, not kept.
+constexpr std::size_t kLongestKey = 32;
+// Digits of the largest number a key sequence carries (a CSI u code point).
+constexpr std::size_t kLongestNumber = 7;
+
+bool IsContinuation(std::uint8_t b) { return b >= 0x80 && b < 0xC0; }
+
+// Bytes after the first of a UTF-8 character with this first byte; -1 for
+// one that cannot start a character.
+int Utf8Tail(std::uint8_t b) {
+  if (b >= 0xC2 && b < 0xE0) return 1;
+  if (b >= 0xE0 && b < 0xF0) return 2;
+  if (b >= 0xF0 && b < 0xF5) return 3;
+  return -1;
+}
+
+// Parameter bytes of the forms libtermkey reads correctly: decimal numbers of
+// a few digits, separated by semicolons, without a private marker.
+bool PlainParameters(std::string_view params) {
+  std::size_t digits = 0;
+  for (char c : params) {
+    if (c == ';') {
+      digits = 0;
+    } else if (c >= '0' && c <= '9') {
+      if (++digits > kLongestNumber) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void KeyDecoder::Feed(std::string_view bytes, std::vector<Key>& keys) {
-  after_ = After::kNothing;
+  for (char c : bytes) Step(static_cast<std::uint8_t>(c), keys);
+  Hand({}, keys);
+}
+
+void KeyDecoder::Flush(std::vector<Key>& keys) {
+  const bool lone = state_ == State::kEsc;
+  state_ = State::kGround;
+  Hand(lone ? std::string_view("\x1b", 1) : std::string_view(), keys);
+}
+
+void KeyDecoder::Begin(State state, std::string_view introducer) {
+  state_ = state;
+  sequence_.assign(introducer);
+  kept_ = true;
+  utf8Left_ = 0;
+}
+
+void KeyDecoder::Keep(std::uint8_t b) {
+  if (sequence_.size() < kLongestKey) {
+    sequence_ += static_cast<char>(b);
+  } else {
+    kept_ = false;
+  }
+}
+
+void KeyDecoder::Ground(std::uint8_t b) {
+  state_ = State::kGround;
+  if (b == 0x1B) return Begin(State::kEsc, "\x1b");
+  if (b < 0x80) {
+    plain_ += static_cast<char>(b);
+    return;
+  }
+  // A byte 80h-9Fh that does not continue a character is a C1 control, as
+  // libtermkey itself reads 9Bh and 8Fh in UTF-8 mode. The sequences get
+  // their ESC forms, which are all libtermkey is handed.
+  switch (b) {
+    case 0x9B: return Begin(State::kCsi, "\x1b[");
+    case 0x8F: return Begin(State::kSs3, "\x1bO");
+    case 0x90: case 0x98: case 0x9D: case 0x9E: case 0x9F: return Begin(State::kString, {});
+    default: break;
+  }
+  const int tail = Utf8Tail(b);
+  if (tail < 0) return;  // other C1 controls, stray or impossible bytes: dropped
+  Begin(State::kUtf8, {});
+  sequence_ += static_cast<char>(b);
+  utf8Left_ = tail;
+}
+
+void KeyDecoder::Step(std::uint8_t b, std::vector<Key>& keys) {
+  switch (state_) {
+    case State::kGround:
+      return Ground(b);
+
+    case State::kUtf8:
+      if (!IsContinuation(b)) return Ground(b);  // the broken character is dropped
+      sequence_ += static_cast<char>(b);
+      if (--utf8Left_ == 0) {
+        plain_ += sequence_;
+        state_ = State::kGround;
+      }
+      return;
+
+    case State::kEsc:
+      switch (b) {
+        case '[': return Begin(State::kCsi, "\x1b[");
+        case 'O': return Begin(State::kSs3, "\x1bO");
+        case 'P': case ']': case 'X': case '^': case '_': return Begin(State::kString, {});
+        default: break;
+      }
+      if (b >= 0x20 && b < 0x30) return Begin(State::kEscIntermediate, {});
+      if (b >= 0x80) {
+        // Alt and a character beyond ASCII: no PC key, swallowed whole. Before
+        // anything else the Esc is dropped and the byte read afresh.
+        const int tail = Utf8Tail(b);
+        if (tail < 0) return Ground(b);
+        state_ = State::kEscUtf8;
+        utf8Left_ = tail;
+        return;
+      }
+      // ESC and one byte: Alt and a key, or Esc Esc.
+      state_ = State::kGround;
+      sequence_ = "\x1b";
+      sequence_ += static_cast<char>(b);
+      return Hand(sequence_, keys);
+
+    case State::kEscUtf8:
+      if (!IsContinuation(b)) return Ground(b);
+      if (--utf8Left_ == 0) state_ = State::kGround;
+      return;
+
+    case State::kEscIntermediate:
+      if (b >= 0x20 && b < 0x30) return;
+      if (b >= 0x30 && b < 0x7F) {
+        state_ = State::kGround;  // a complete escape sequence, no key
+        return;
+      }
+      return Ground(b);
+
+    case State::kCsi:
+      if (b == '[' && sequence_.size() == 2) return Begin(State::kCsiLinux, "\x1b[[");
+      if (b >= 0x20 && b < 0x7F) {
+        Keep(b);
+        if (b >= 0x40) return EndCsi(keys);
+        // rxvt's Shift keys end in '$', an intermediate byte: CSI, one number,
+        // '$' is taken as a whole key.
+        if (b == '$' && kept_ && sequence_.size() > 3 &&
+            sequence_.find_first_not_of("0123456789", 2) == sequence_.size() - 1) {
+          return EndCsi(keys);
+        }
+        return;
+      }
+      // A byte that cannot be part of it ends the sequence, which is dropped;
+      // the byte is read afresh.
+      return Ground(b);
+
+    case State::kCsiLinux:
+      if (b >= 'A' && b <= 'E') {
+        state_ = State::kGround;
+        sequence_ += static_cast<char>(b);
+        return Hand(sequence_, keys);
+      }
+      return Ground(b);  // CSI [ alone ends at its final '['
+
+    case State::kSs3:
+      if (b >= 0x30 && b < 0x7F) {
+        Keep(b);
+        if (b >= 0x40) EndSs3(keys);
+        return;
+      }
+      return Ground(b);
+
+    case State::kString:
+      // A string ends at ST (ESC \ or 9Ch) or BEL, and CAN or SUB cancel it.
+      // 9Ch within a character is part of the character.
+      if (utf8Left_ > 0 && IsContinuation(b)) {
+        --utf8Left_;
+        return;
+      }
+      utf8Left_ = 0;
+      if (b == 0x07 || b == 0x9C || b == 0x18 || b == 0x1A) {
+        state_ = State::kGround;
+      } else if (b == 0x1B) {
+        state_ = State::kStringEsc;
+      } else if (const int tail = Utf8Tail(b); tail > 0) {
+        utf8Left_ = tail;
+      }
+      return;
+
+    case State::kStringEsc:
+      if (b == '\\') {
+        state_ = State::kGround;
+        return;
+      }
+      // Any other sequence ends the string and begins anew.
+      Begin(State::kEsc, "\x1b");
+      return Step(b, keys);
+  }
+}
+
+void KeyDecoder::EndCsi(std::vector<Key>& keys) {
+  state_ = State::kGround;
+  if (!kept_) return;
+  const char final = sequence_.back();
+  const std::string_view params = std::string_view(sequence_).substr(2, sequence_.size() - 3);
+  if (final == '$') {
+    // rxvt's Shift form, in the form libtermkey reads: CSI n ; 2 ~.
+    Hand("\x1b[" + std::string(params) + ";2~", keys);
+    return;
+  }
+  // Intermediates, private markers (reports, never keys) and long numbers
+  // are beyond libtermkey, and so is a final other than a letter without its
+  // first number (it reads what the sequence before left). Mouse reports are
+  // no keys.
+  if (!PlainParameters(params) || final == 'M') return;
+  const bool letter = (final >= 'A' && final <= 'Z') || (final >= 'a' && final <= 'z');
+  if ((!letter || final == 'u') && (params.empty() || params[0] == ';')) return;
+  Hand(sequence_, keys);
+}
+
+void KeyDecoder::EndSs3(std::vector<Key>& keys) {
+  state_ = State::kGround;
+  if (!kept_) return;
+  const char final = sequence_.back();
+  const std::string_view params = std::string_view(sequence_).substr(2, sequence_.size() - 3);
+  if (params.empty()) return Hand(sequence_, keys);
+  // SS3 with a modifier (ESC O 5 D, ESC O 1;5 P): libtermkey reads only the
+  // CSI form of it.
+  if (!PlainParameters(params) || std::string_view("ABCDFHPQRS").find(final) == std::string_view::npos) return;
+  std::string csi = "\x1b[";
+  if (params.find(';') == std::string_view::npos) csi += "1;";
+  csi += params;
+  csi += final;
+  Hand(csi, keys);
+}
+
+void KeyDecoder::Hand(std::string_view sequence, std::vector<Key>& keys) {
+  if (!plain_.empty()) {
+    Push(plain_, keys);
+    plain_.clear();
+  }
+  if (!sequence.empty()) Push(sequence, keys);
+}
+
+void KeyDecoder::Push(std::string_view bytes, std::vector<Key>& keys) {
+  // Everything handed over is complete: what libtermkey still holds once all
+  // of it is in counts as it stands.
   while (!bytes.empty()) {
     const std::size_t taken = termkey_push_bytes(termkey_, bytes.data(), bytes.size());
     bytes.remove_prefix(taken);
     Take(keys, false);
-    if (taken == 0 && !bytes.empty()) {
-      // The buffer is full of an unfinished sequence: let it go as it stands.
-      Take(keys, true);
-    }
+    if (taken == 0) break;  // cannot happen with keys taken out; never spin
   }
-}
-
-void KeyDecoder::Flush(std::vector<Key>& keys) {
-  after_ = After::kNothing;
   Take(keys, true);
 }
 
 void KeyDecoder::Take(std::vector<Key>& keys, bool force) {
-  waiting_ = false;
+  after_ = After::kNothing;
   for (;;) {
     TermKeyKey key;
     const TermKeyResult result = force ? termkey_getkey_force(termkey_, &key) : termkey_getkey(termkey_, &key);
-    if (result == TERMKEY_RES_KEY) {
-      Map(key, keys);
-      continue;
-    }
-    waiting_ = result == TERMKEY_RES_AGAIN;
-    return;
+    if (result != TERMKEY_RES_KEY) return;
+    Map(key, keys);
   }
 }
 
@@ -231,23 +462,9 @@ void KeyDecoder::Map(const TermKeyKey& key, std::vector<Key>& keys) {
           result = Extended(kCtrlArrows[c - 'a']);
           break;
         }
-        if (after == After::kRxvtShift) {
-          if (c >= '0' && c <= '9' && rxvtNumber_ < 1000) {
-            rxvtNumber_ = rxvtNumber_ * 10 + static_cast<unsigned>(c - '0');
-            after_ = After::kRxvtShift;
-            return;
-          }
-          if (c == '$') result = Tilde(rxvtNumber_, true, false);
-          break;  // anything else ends an unknown sequence: swallowed
-        }
       }
       if (alt && !ctrl && !shift && c == 'O') {
         after_ = After::kSs3;
-        return;
-      }
-      if (alt && !ctrl && c == '[') {
-        after_ = After::kRxvtShift;
-        rxvtNumber_ = 0;
         return;
       }
       result = Character(c, ctrl, alt);

@@ -15,6 +15,7 @@
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
+#include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
 #include "pc/settings.h"
@@ -180,16 +181,23 @@ class TerminalBackend final : public Backend {
 
   // The terminal is too small for the screen: a notice, and the program waits
   // (its keys dropped, as it cannot be seen) until the terminal is resized.
+  // Ctrl-C ends it meanwhile, unwinding as the program's own end does: the
+  // terminal is put back and the files written so far stay.
   void HoldUntilItFits() {
-    std::string notice = "Please make the terminal at least 80 x 25; it is " + std::to_string(columns_) + " x " +
-                         std::to_string(rows_) + " now.";
-    if (static_cast<int>(notice.size()) > columns_) {
-      notice = "80x25 please, now " + std::to_string(columns_) + "x" + std::to_string(rows_);
+    const std::string size = std::to_string(columns_) + " x " + std::to_string(rows_);
+    const std::string lines[2][2] = {
+        {"Please make the terminal at least 80 x 25; it is " + size + " now.", "80x25 please, now " + size},
+        {"Ctrl-C ends the program.", "Ctrl-C ends"},
+    };
+    std::string out = "\x1b[0m\x1b[?25l\x1b[2J";
+    for (int k = 0; k < 2; ++k) {
+      std::string line = lines[k][0];
+      if (static_cast<int>(line.size()) > columns_) line = lines[k][1];
+      if (static_cast<int>(line.size()) > columns_) line.resize(static_cast<std::size_t>(columns_));
+      const int row = std::clamp(rows_ / 2 + k, 1, rows_);
+      out += "\x1b[" + std::to_string(row) + ";" + std::to_string((columns_ - static_cast<int>(line.size())) / 2 + 1);
+      out += "H" + line;
     }
-    if (static_cast<int>(notice.size()) > columns_) notice.resize(static_cast<std::size_t>(columns_));
-    std::string out = "\x1b[0m\x1b[?25l\x1b[2J\x1b[";
-    out += std::to_string(rows_ / 2 + 1) + ";" + std::to_string((columns_ - static_cast<int>(notice.size())) / 2 + 1);
-    out += "H" + notice;
     if (tty::Active()) tty::Write(out);
     Invalidate();
     for (;;) {
@@ -198,7 +206,14 @@ class TerminalBackend final : public Backend {
       if (events.resumed && !tty::Active()) tty::Enter(term_.rfind("linux", 0) == 0);
       if (tty::Active()) {
         char buf[256];
-        while (::read(STDIN_FILENO, buf, sizeof buf) > 0) {
+        ssize_t n;
+        keys_.clear();
+        while ((n = ::read(STDIN_FILENO, buf, sizeof buf)) > 0) {
+          decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), keys_);
+        }
+        decoder_.Flush(keys_);
+        for (const keyboard::Key& key : keys_) {
+          if (key.ascii == 0x03) throw ProgramEnd{130, "ended with Ctrl-C while the terminal was too small"};
         }
       }
       if (events.resized || events.resumed) break;
@@ -315,9 +330,17 @@ int EscDelaySetting() {
 bool Available() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
 std::unique_ptr<Backend> Make() {
+  // A terminal without cursor addressing cannot show the screen: it would get
+  // escape sequences it prints as text.
+  const std::string term = settings::Get("TERM");
+  if (term.empty() || term == "dumb") {
+    throw ProgramEnd{2, "the terminal" + (term.empty() ? std::string(" (TERM is not set)") : " (TERM=" + term + ")") +
+                            " cannot show a full screen; run it in a terminal such as xterm or tmux, or set "
+                            "PC_BACKEND=headless"};
+  }
   const ColourMode mode = ColourModeSetting();
   const int escDelay = EscDelaySetting();
-  return std::make_unique<TerminalBackend>(mode, escDelay, settings::Get("TERM"));
+  return std::make_unique<TerminalBackend>(mode, escDelay, term);
 }
 
 }  // namespace pc::terminal

@@ -120,7 +120,7 @@ void OnExit() { Leave(); }
 
 bool Enter(bool clearOnLeave) {
   if (g_active) return true;
-  if (!isatty(kIn) || !isatty(kOut) || !InForeground()) return false;
+  if (!isatty(kIn) || !isatty(kOut)) return false;
   if (!g_saved_valid) {
     if (tcgetattr(kIn, &g_saved) != 0) return false;
     g_saved_valid = true;
@@ -134,6 +134,10 @@ bool Enter(bool clearOnLeave) {
     g_atexit = true;
   }
   g_clearOnLeave = clearOnLeave ? 1 : 0;
+  // From the background (tcgetpgrp() is not getpgrp()) the terminal sends
+  // SIGTTOU, which stops the whole job, as it stops every full-screen
+  // program; the call goes on once the job is continued in the foreground
+  // (fg), or stops it again. An orphaned job cannot stop: it is refused.
   if (tcsetattr(kIn, TCSADRAIN, &raw) != 0) return false;
   g_active = 1;
   WriteRaw(kEnter, sizeof kEnter - 1);
@@ -195,8 +199,6 @@ Events TakeEvents() {
   }
   return events;
 }
-
-bool InForeground() { return tcgetpgrp(kIn) == getpgrp(); }
 
 bool Size(int& columns, int& rows) {
   winsize size{};

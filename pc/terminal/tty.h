@@ -10,8 +10,9 @@ namespace pc::terminal::tty {
 // Raw mode (keys arrive one by one, Ctrl-C and Ctrl-Z as characters), the
 // alternate screen, autowrap off, cursor hidden. Saves the terminal's modes
 // the first time. With clearOnLeave, the screen is also cleared on the way
-// out (for terminals without an alternate screen). False when the terminal
-// refuses (not a terminal, or not in the foreground).
+// out (for terminals without an alternate screen). In the background the
+// process stops here until it is in the foreground. False when the terminal
+// refuses (not a terminal, or an orphaned job in the background).
 bool Enter(bool clearOnLeave);
 // Puts the terminal back as it was. Idempotent and safe inside a signal
 // handler.
@@ -32,8 +33,6 @@ struct Events {
 };
 Events TakeEvents();
 
-// Whether this process group owns the terminal (may change its modes).
-bool InForeground();
 // Columns and rows of the terminal; false when it does not say.
 bool Size(int& columns, int& rows);
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,12 @@ const Case kCases[] = {
     {"focus report", kXterm, "\x1b[I", ""},
     {"unknown tilde key", kXterm, "\x1b[99~", ""},
     {"alt letter dropped", kXterm, "\x1bxy", "79 "},
+    {"alt letter beyond ASCII dropped", kXterm, "\x1b\xc3\xa9z", "7A "},
+    // 8-bit forms, and the same bytes inside characters.
+    {"8-bit CSI and SS3", kXterm, "\x9b" "A\x8fP", "00 48 00 3B "},
+    {"9Bh inside a character", kXterm, "\xc4\x9b" "A", "41 "},
+    {"SS3 with a modifier", kXterm, "\x1bO5D\x1bO1;5P", "00 73 00 5E "},
+    {"rxvt shift key before another key", kRxvt, "\x1b[7$\x1b[A", "00 47 00 48 "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminals, KeyTable, ::testing::ValuesIn(kCases));
@@ -175,6 +183,131 @@ TEST(KeyDecoder, LongPasteIsDecodedWhole) {
   const auto keys = Decode("xterm-256color", paste);
   ASSERT_EQ(keys.size(), 1200u);
   EXPECT_EQ(Show({keys[1197], keys[1198], keys[1199]}), "61 62 00 4D ");
+}
+
+// Hostile input: sequences libtermkey mishandles, reports, strings and
+// overlong sequences. Each is swallowed (or gives its key), and the keys
+// after it arrive.
+struct Hostile {
+  const char* what;
+  std::string bytes;
+  std::string keys;  // what the sequence itself gives
+  bool ended;        // whether its end is in the bytes; if not, a pause ends it
+};
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+std::string RandomBytes(std::mt19937& random, std::size_t size) {
+  std::string out(size, '\0');
+  for (char& c : out) c = static_cast<char>(random() & 0xFF);
+  return out;
+}
+
+// Bytes drawn mostly from what sequences are made of.
+std::string SyntaxBytes(std::mt19937& random, std::size_t size) {
+  static const std::string kBytes = std::string("\x1b\x1b\x9b\x8f\x90\x9d\x9c\x07\x18[[[O]P\\$ !/;;0159?<>~uMAZPq\xc3\xa9\xe2\x82\r\x7f", 43);
+  std::string out(size, '\0');
+  for (char& c : out) c = random() % 4 == 0 ? static_cast<char>(random() & 0xFF) : kBytes[random() % kBytes.size()];
+  return out;
+}
+
+std::vector<Hostile> HostileCases() {
+  std::mt19937 random(12);
+  return {
+      {"CSI with a space before the final", "\x1b[ A", "", true},
+      {"CSI ! A", "\x1b[!A", "", true},
+      {"CSI $ R", "\x1b[$R", "", true},
+      {"CSI 1 space A", "\x1b[1 A", "", true},
+      {"CSI space Z", "\x1b[ Z", "", true},
+      {"8-bit CSI space A", "\x9b A", "", true},
+      {"CSI > P", "\x1b[>P", "", true},
+      {"CSI ? P", "\x1b[?P", "", true},
+      {"CSI < P", "\x1b[<P", "", true},
+      {"CSI ; u", "\x1b[;u", "", true},
+      {"empty CSI u", "\x1b[u", "", true},
+      {"huge code point", "\x1b[4294967393u", "", true},
+      {"mouse reports (the X10 form's bytes are keys of their own)", "\x1b[M !!\x1b[<0;10;5M", "20 21 21 ", true},
+      {"DECRQM reply", "\x1b[?1049;1$y", "", true},
+      {"sub-parameters", "\x1b[1;5:1A", "", true},
+      {"OSC up to BEL", "\x1b]0;title\x07", "", true},
+      {"OSC with UTF-8 holding 9Ch, up to ST", "\x1b]2;\xc5\x9c\x1b\\", "", true},
+      {"DCS up to 8-bit ST", "\x90" "1$r0m\x9c", "", true},
+      {"APC, PM and SOS", "\x1b_a\x07\x1b^b\x07\x1bXc\x07", "", true},
+      {"string ended by another sequence", "\x1b]junk\x1b[B", "00 50 ", true},
+      {"escape sequence with intermediates", "\x1b(B\x1b#8", "", true},
+      {"300-byte CSI", "\x1b[" + Repeat("1;", 150), "", false},
+      {"300-byte CSI, ended", "\x1b[" + Repeat("1;", 150) + "A", "", true},
+      {"300-byte 8-bit CSI", "\x9b" + Repeat("9", 300), "", false},
+      {"300-byte OSC", "\x1b]" + Repeat("x", 300), "", false},
+      {"300-byte DCS", "\x1bP" + Repeat("q#", 150), "", false},
+      {"a broken CSI gives the key that broke it", "\x1b[12\r", "0D ", true},
+      {"64 KB of random bytes", RandomBytes(random, 65536), "*", false},
+      {"64 KB of sequence bytes", SyntaxBytes(random, 65536), "*", false},
+  };
+}
+
+TEST(KeyDecoder, HostileInputIsSwallowedAndTheKeysAfterItArrive) {
+  const std::string after = "\x1b[Aq\r\xc3\xa9\x1bOP";
+  const std::string afterKeys = "00 48 71 0D 82 00 3B ";
+  for (const char* term : {kXterm, kLinux, kRxvt}) {
+    for (const Hostile& c : HostileCases()) {
+      SCOPED_TRACE(std::string(c.what) + " under " + term);
+      // In one read with the keys, then byte by byte: the same keys.
+      std::vector<std::string> shown;
+      for (bool bytewise : {false, true}) {
+        KeyDecoder decoder(term, 50);
+        std::vector<Key> keys;
+        const std::string input = c.ended ? c.bytes + after : c.bytes;
+        if (bytewise) {
+          for (char b : input) decoder.Feed(std::string_view(&b, 1), keys);
+        } else {
+          decoder.Feed(input, keys);
+        }
+        if (!c.ended) {
+          decoder.Flush(keys);  // the paste is over: the delay passes
+          decoder.Feed(after, keys);
+        }
+        decoder.Flush(keys);
+        for (const Key& k : keys) EXPECT_FALSE(k.ascii == 0 && k.scan == 0) << "a bare null key";
+        shown.push_back(Show(keys));
+      }
+      EXPECT_TRUE(shown[0] == shown[1]) << "the keys depend on how the input is split";
+      const std::string& got = shown[0];
+      if (c.keys == "*") {
+        ASSERT_GE(got.size(), afterKeys.size());
+        EXPECT_EQ(got.substr(got.size() - afterKeys.size()), afterKeys);
+      } else {
+        EXPECT_EQ(got, c.keys + afterKeys);
+      }
+    }
+  }
+}
+
+TEST(KeyDecoder, RandomInputInRandomReads) {
+  // Random input, split into random reads with pauses between some of them:
+  // the decoder always returns, and once a pause has ended whatever came
+  // before, ordinary keys arrive as they are.
+  std::mt19937 random(2024);
+  for (int round = 0; round < 40; ++round) {
+    KeyDecoder decoder(round % 2 ? kTmux : kScreen, 50);
+    std::vector<Key> keys;
+    const std::string input = round % 2 ? RandomBytes(random, 8192) : SyntaxBytes(random, 8192);
+    for (std::size_t at = 0; at < input.size();) {
+      const std::size_t n = std::min<std::size_t>(1 + random() % 600, input.size() - at);
+      decoder.Feed(std::string_view(input).substr(at, n), keys);
+      at += n;
+      if (random() % 4 == 0) decoder.Flush(keys);
+    }
+    decoder.Flush(keys);
+    EXPECT_FALSE(decoder.Waiting());
+    keys.clear();
+    decoder.Feed("ok\x1b[1;5D\x1b[24~", keys);
+    EXPECT_EQ(Show(keys), "6F 6B 00 73 00 86 ") << "round " << round;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <string>
+
 #include "pc/machine.h"
 #include "pc/terminal/terminal.h"
 
@@ -9,18 +11,35 @@ namespace {
 
 struct Setting {
   const char* name;
-  const char* value;
+  const char* value;  // nullptr: not set
   bool accepted;
 };
 
+// Each case on a terminal of a known type, TERM put back after it.
 class TerminalSettings : public ::testing::TestWithParam<Setting> {
  protected:
-  void TearDown() override { unsetenv(GetParam().name); }
+  void SetUp() override {
+    if (const char* term = getenv("TERM")) savedTerm_ = term;
+    setenv("TERM", "xterm-256color", 1);
+  }
+  void TearDown() override {
+    unsetenv(GetParam().name);
+    if (savedTerm_.empty()) {
+      unsetenv("TERM");
+    } else {
+      setenv("TERM", savedTerm_.c_str(), 1);
+    }
+  }
+  std::string savedTerm_;
 };
 
 TEST_P(TerminalSettings, AcceptsOrRefuses) {
   const Setting& s = GetParam();
-  setenv(s.name, s.value, 1);
+  if (s.value == nullptr) {
+    unsetenv(s.name);
+  } else {
+    setenv(s.name, s.value, 1);
+  }
   if (s.accepted) {
     EXPECT_NE(pc::terminal::Make(), nullptr);
     return;
@@ -41,6 +60,12 @@ INSTANTIATE_TEST_SUITE_P(Values, TerminalSettings,
                                            Setting{"PC_ESCDELAY", "25", true}, Setting{"PC_ESCDELAY", "10000", true},
                                            Setting{"PC_ESCDELAY", "10001", false},
                                            Setting{"PC_ESCDELAY", "-5", false},
-                                           Setting{"PC_ESCDELAY", "50ms", false}));
+                                           Setting{"PC_ESCDELAY", "50ms", false},
+                                           // Terminals that show the screen, and those that cannot.
+                                           Setting{"TERM", "xterm", true}, Setting{"TERM", "xterm-256color", true},
+                                           Setting{"TERM", "screen", true}, Setting{"TERM", "tmux-256color", true},
+                                           Setting{"TERM", "linux", true}, Setting{"TERM", "rxvt-unicode-256color", true},
+                                           Setting{"TERM", "dumb", false}, Setting{"TERM", "", false},
+                                           Setting{"TERM", nullptr, false}));
 
 }  // namespace

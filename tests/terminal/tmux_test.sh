@@ -3,7 +3,7 @@
 # typed with send-keys, the screen read with capture-pane, and the terminal's
 # state checked after every way the program ends.
 #
-# Usage: tmux_test.sh keys|signals|resize|suspend DRIVER
+# Usage: tmux_test.sh keys|signals|resize|suspend|hostile|background|small DRIVER
 set -u
 scenario=$1
 driver=$(realpath "$2")
@@ -38,14 +38,22 @@ wait_for_end() {
   return 1
 }
 
-# Starts the driver in an 80 x 25 pane, between two readings of the modes.
+# Starts the driver in an 80 x 25 pane (or as many rows as given), between
+# two readings of the modes, and waits for the text (READY unless given).
 start() {
   rm -f "$work/before" "$work/after" "$work/rc" "$work/pid" "$work/err"
   t kill-session -t run 2>/dev/null
-  t new-session -d -s run -x 80 -y 25 \
+  t new-session -d -s run -x 80 -y "${1:-25}" \
     "cd '$work'; stty -g > before; PC_BACKEND=terminal '$driver' '$work/pid' 2> err; echo \$? > rc; stty -g > after; exec sleep 600"
   t set -g status off
-  wait_for READY
+  wait_for "${2:-READY}"
+}
+
+# Starts an interactive shell with job control in the pane.
+start_shell() {
+  rm -f "$work/after"
+  t new-session -d -s run -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile -i"
+  t set -g status off
 }
 
 # After the end: exit code, cooked modes as before, normal screen, cursor on.
@@ -130,9 +138,7 @@ resize)
   ;;
 suspend)
   # A stop needs a job-control shell as the parent.
-  rm -f "$work/after"
-  t new-session -d -s run -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile -i"
-  t set -g status off
+  start_shell
   t send-keys -t run "cd '$work'; PC_BACKEND=terminal '$driver' '$work/pid'" Enter
   wait_for READY
   pid=$(cat "$work/pid")
@@ -150,6 +156,52 @@ suspend)
   for i in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$pid" 2>/dev/null && fail "no end after the resume"
   [ "$(t display -p -t run '#{alternate_on} #{cursor_flag}')" = "0 1" ] || fail "terminal not put back at the end"
+  ;;
+hostile)
+  # Sequences with an intermediate byte or a private marker, then an
+  # unfinished one longer than any buffer: swallowed, and the program still
+  # answers the keys after them.
+  start
+  t send-keys -t run -H 1b 5b 20 41 1b 5b 21 41 1b 5b 24 52 9b 20 41 1b 5b 3e 50 1b 5b 3f 50 1b 5b 3b 75
+  t send-keys -t run -H 1b 5b $(for i in $(seq 150); do printf '31 3b '; done)
+  sleep 0.3  # the paste is over
+  t send-keys -t run z Up
+  wait_for "Keys: 7A 00 48" || true
+  kill -0 "$(cat "$work/pid")" 2>/dev/null || fail "the program has ended"
+  t send-keys -t run q
+  expect_restored 0 "after hostile input"
+  ;;
+background)
+  # Started in the background it stops, as a full-screen program does,
+  # without touching the terminal; fg brings it up.
+  start_shell
+  t send-keys -t run "cd '$work'; PC_BACKEND=terminal '$driver' '$work/pid' & echo \$! > bgpid" Enter
+  for i in $(seq 200); do [ -s "$work/bgpid" ] && break; sleep 0.05; done
+  pid=$(cat "$work/bgpid")
+  for i in $(seq 200); do [ "$(ps -o stat= -p "$pid" | cut -c1)" = T ] && break; sleep 0.05; done
+  [ "$(ps -o stat= -p "$pid" | cut -c1)" = T ] || fail "not stopped in the background"
+  t send-keys -t run Enter  # the shell reports the stop at its next prompt
+  wait_for "Stopped" || true
+  [ "$(t display -p -t run '#{alternate_on}')" = 0 ] || fail "took the terminal from the background"
+  t send-keys -t run fg Enter
+  wait_for READY || true
+  t send-keys -t run Up
+  wait_for "Keys: 00 48" || true
+  t send-keys -t run q
+  for i in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$pid" 2>/dev/null && fail "no end after fg"
+  [ "$(t display -p -t run '#{alternate_on} #{cursor_flag}')" = "0 1" ] || fail "terminal not put back at the end"
+  ;;
+small)
+  # 80 x 24: the notice, which Ctrl-C ends as the program's own end does.
+  start 24 "Ctrl-C ends the program"
+  wait_for "it is 80 x 24 now" || true
+  t send-keys -t run q Escape
+  sleep 0.2
+  kill -0 "$(cat "$work/pid")" 2>/dev/null || fail "a key other than Ctrl-C ended the program"
+  t send-keys -t run C-c
+  expect_restored 130 "Ctrl-C at the notice"
+  grep -q "Ctrl-C" "$work/err" || fail "no report of the Ctrl-C end"
   ;;
 *)
   echo "unknown scenario $scenario"
