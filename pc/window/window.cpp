@@ -482,18 +482,27 @@ class WindowBackend final : public Backend {
   }
 
   // The window closes with the program, so what the program wrote last (the
-  // loader's credit line, even where it wrapped onto a new bottom row) also
-  // goes to the terminal it was started from.
+  // loader's banner line and its credit line, even where one wrapped onto a
+  // new bottom row) also goes to the terminal it was started from.
   void EchoLastText() {
     if (image::GraphicsMode()) return;
-    std::string text = detail::LastWrittenText();
-    for (char& ch : text) {
-      if (ch == '\0') ch = ' ';
+    const std::string text = detail::LastWrittenText();
+    std::string lines;
+    for (std::size_t from = 0; from <= text.size();) {
+      std::size_t end = text.find('\n', from);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(from, end - from);
+      for (char& ch : line) {
+        if (ch == '\0') ch = ' ';
+      }
+      line.erase(line.find_last_not_of(' ') + 1);
+      lines += cp437::ToUtf8(line) + "\n";
+      from = end + 1;
     }
-    text.erase(text.find_last_not_of(' ') + 1);
-    if (text.empty()) return;
-    const std::string line = cp437::ToUtf8(text) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    lines.erase(lines.find_last_not_of('\n') + 1);
+    if (lines.empty()) return;
+    lines += '\n';
+    std::fwrite(lines.data(), 1, lines.size(), stdout);
     std::fflush(stdout);
   }
 

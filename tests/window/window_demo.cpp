@@ -1,6 +1,9 @@
-// A small program for the real-window test: a mode-13h colour grid until a
-// key, then a text screen with a credit line until another key.
+// A small program for the real-window test, laid out as the loader is: with
+// "/#" a banner line on the DOS screen first; a mode-13h colour grid until a
+// key, a text screen until another key, then the DOS screen put back and a
+// credit line written where its cursor was.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "pc/audio.h"
@@ -37,6 +40,15 @@ void DrawGrid() {
 }
 
 void Demo() {
+  const auto& args = pc::Arguments();
+  if (!args.empty() && args.back() == "/#") {
+    pc::console::Write("Window demo banner \xB0\xB1\xB2\xDB");
+    pc::console::WriteLn();
+  }
+  const int cursorX = pc::console::WhereX(), cursorY = pc::console::WhereY();
+  static std::uint8_t dosScreen[pc::kTextPageBytes];
+  std::memcpy(dosScreen, pc::ColourTextPage(), sizeof dosScreen);
+
   unsigned long long played = 0;
   pc::audio::Open(pc::audio::kDefaultRate, [&played](std::int16_t* samples, std::size_t frames) {
     for (std::size_t i = 0; i < 2 * frames; ++i) samples[i] = 0;
@@ -54,14 +66,18 @@ void Demo() {
   pc::console::Write(" Window backend \xB0\xB1\xB2\xDB ");
   pc::console::TextColor(15 + 128);
   pc::console::Write("blinking");
-  // Written from column 60 of the bottom row, the line wraps and scrolls the
-  // screen, and the terminal still gets all of it when the window closes.
-  pc::console::GotoXY(60, 25);
-  pc::console::TextColor(7);
-  pc::console::Write("Shown by the window: \x82\xE1\x01");
   const std::uint8_t key = pc::console::ReadKey();
   if (key == 0) pc::console::ReadKey();
   pc::audio::Close();
+
+  // Written from where the DOS screen's cursor was (PC_CURSOR=60,25: the
+  // line wraps and scrolls the screen), and the terminal still gets all of
+  // it, and the banner before it, when the window closes.
+  std::memcpy(pc::ColourTextPage(), dosScreen, sizeof dosScreen);
+  pc::console::GotoXY(cursorX, cursorY);
+  pc::console::TextColor(7);
+  pc::console::TextBackground(0);
+  pc::console::Write("Shown by the window: \x82\xE1\x01");
 }
 
 }  // namespace
