@@ -39,6 +39,13 @@ void DrawGrid() {
   }
 }
 
+void Put(std::uint8_t* page, int column, std::uint8_t attr, const char* text) {
+  for (; *text != '\0'; ++text, ++column) {
+    page[2 * column] = static_cast<std::uint8_t>(*text);
+    page[2 * column + 1] = attr;
+  }
+}
+
 void Demo() {
   const auto& args = pc::Arguments();
   if (!args.empty() && args.back() == "/#") {
@@ -59,13 +66,16 @@ void Demo() {
   while (!pc::console::KeyPressed()) WaitRetrace();
   pc::console::ReadKey();
 
+  // The text screen is put into video memory, as art is: console writes
+  // here would start another run of the program's text than the one echoed.
   pc::SetVideoMode(0x03);
-  pc::console::TextBackground(1);
-  pc::console::TextColor(14);
-  pc::console::ClrScr();
-  pc::console::Write(" Window backend \xB0\xB1\xB2\xDB ");
-  pc::console::TextColor(15 + 128);
-  pc::console::Write("blinking");
+  std::uint8_t* page = pc::ColourTextPage();
+  for (std::size_t cell = 0; cell < pc::kTextPageBytes / 2; ++cell) {
+    page[2 * cell] = ' ';
+    page[2 * cell + 1] = 0x1E;
+  }
+  Put(page, 0, 0x1E, " Window backend \xB0\xB1\xB2\xDB ");
+  Put(page, 21, 0x9F, "blinking");
   const std::uint8_t key = pc::console::ReadKey();
   if (key == 0) pc::console::ReadKey();
   pc::audio::Close();
