@@ -44,14 +44,16 @@ void ScrollUp() {
     last[c * 2] = ' ';
     last[c * 2 + 1] = g_attr;
   }
-  // A finished line that leaves the top is gone; an open one keeps its
-  // place, below zero, so that it is not taken for a new line.
+  // A finished line that leaves the top is gone; an open one stays, below
+  // zero, so that it is not taken for a new line. What is below zero stays
+  // there: a program may scroll for ever.
   for (WrittenLine& line : g_run) {
+    if (line.from < 0) continue;
     line.from -= kColumns;
     line.to -= kColumns;
   }
   std::erase_if(g_run, [](const WrittenLine& line) { return !line.open && line.from < 0; });
-  g_runEnd -= kColumns;
+  if (g_runEnd >= 0) g_runEnd -= kColumns;
 }
 
 void LineFeed(detail::CursorPos& pos) {
@@ -187,7 +189,7 @@ std::string LastWrittenText() {
   bool first = true;
   for (const console::WrittenLine& line : console::g_run) {
     const int to = line.open ? cursor : line.to;
-    if (line.from < 0 || to <= line.from) continue;  // scrolled off the top, or overwritten from its start
+    if (line.from < 0 || to <= line.from) continue;  // scrolled off the top, or the cursor stands before it
     if (!first) text += '\n';
     first = false;
     for (int cell = line.from; cell < to; ++cell) text += static_cast<char>(page[cell * 2]);
