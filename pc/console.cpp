@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "pc/bios.h"
 #include "pc/clock.h"
@@ -20,13 +21,18 @@ std::uint8_t g_attr = 0x07;
 bool g_scanPending = false;
 std::uint8_t g_pendingScan = 0;
 
-// Where the latest Write began, moved up with the text by every scroll since
-// (row -1 once it has left the top), for echoing what it wrote.
-struct WriteStart {
-  bool any = false;
-  int column = 0, row = 0;
+// The program's latest run of Writes, each beginning where the one before it
+// left the cursor (a banner line, then, once the screen is put back, the line
+// that follows it), for echoing what it wrote: the cells of each line it
+// wrote, as indexes row * 80 + column, moved up with the text by every scroll.
+struct WrittenLine {
+  int from = 0, to = 0;
+  bool open = true;  // still being written: it ends at the cursor
 };
-WriteStart g_lastWrite;
+std::vector<WrittenLine> g_run;
+int g_runEnd = -1;  // where the latest Write left the cursor
+
+int CellOf(const detail::CursorPos& pos) { return pos.row * kColumns + pos.column; }
 
 std::uint8_t* Page() { return VideoMode() == 7 ? Segment(kMonoTextSegment) : Segment(kColourTextSegment); }
 
@@ -38,7 +44,16 @@ void ScrollUp() {
     last[c * 2] = ' ';
     last[c * 2 + 1] = g_attr;
   }
-  if (g_lastWrite.any && g_lastWrite.row >= 0) --g_lastWrite.row;
+  // A finished line that leaves the top is gone; an open one stays, below
+  // zero, so that it is not taken for a new line. What is below zero stays
+  // there: a program may scroll for ever.
+  for (WrittenLine& line : g_run) {
+    if (line.from < 0) continue;
+    line.from -= kColumns;
+    line.to -= kColumns;
+  }
+  std::erase_if(g_run, [](const WrittenLine& line) { return !line.open && line.from < 0; });
+  if (g_runEnd >= 0) g_runEnd -= kColumns;
 }
 
 void LineFeed(detail::CursorPos& pos) {
@@ -46,6 +61,19 @@ void LineFeed(detail::CursorPos& pos) {
     ScrollUp();
   } else {
     ++pos.row;
+  }
+}
+
+// Notes where the program's written lines begin and end.
+void Note(const detail::CursorPos& pos, std::uint8_t ch) {
+  const bool open = !g_run.empty() && g_run.back().open;
+  if (ch == '\r' || ch == '\n') {
+    if (open) {
+      g_run.back().to = CellOf(pos);
+      g_run.back().open = false;
+    }
+  } else if (ch != '\b' && ch != 0x07 && !open) {
+    g_run.push_back({CellOf(pos), 0, true});
   }
 }
 
@@ -100,9 +128,13 @@ void ClrScr() {
 
 void Write(std::string_view text) {
   detail::CursorPos pos = detail::Cursor();
-  g_lastWrite = {true, pos.column, pos.row};
-  for (char ch : text) Put(pos, static_cast<std::uint8_t>(ch));
+  if (CellOf(pos) != g_runEnd) g_run.clear();
+  for (char ch : text) {
+    Note(pos, static_cast<std::uint8_t>(ch));
+    Put(pos, static_cast<std::uint8_t>(ch));
+  }
   detail::SetCursor(pos);
+  g_runEnd = CellOf(pos);
 }
 
 void WriteChar(std::uint8_t ch) {
@@ -142,26 +174,32 @@ namespace pc::detail {
 bool ScanPending() { return console::g_scanPending; }
 
 void StartConsole() {
-  console::g_lastWrite = {};  // the DOS screen laid out before the program is not its text
+  // The DOS screen laid out before the program is not its text.
+  console::g_run.clear();
+  console::g_runEnd = -1;
   const CursorPos pos = Cursor();
   const std::uint8_t* page = VideoMode() == 7 ? Segment(kMonoTextSegment) : Segment(kColourTextSegment);
   console::g_attr = page[(pos.row * 80 + pos.column) * 2 + 1] & 0x7F;
 }
 
 std::string LastWrittenText() {
-  const console::WriteStart start = console::g_lastWrite;
-  if (!start.any || start.row < 0) return {};
-  const CursorPos end = Cursor();
-  const int from = start.row * console::kColumns + start.column;
-  const int to = end.row * console::kColumns + end.column;
-  std::string text;
+  const int cursor = console::CellOf(Cursor());
   const std::uint8_t* page = console::Page();
-  for (int cell = from; cell < to; ++cell) text += static_cast<char>(page[cell * 2]);
+  std::string text;
+  bool first = true;
+  for (const console::WrittenLine& line : console::g_run) {
+    const int to = line.open ? cursor : line.to;
+    if (line.from < 0 || to <= line.from) continue;  // scrolled off the top, or the cursor stands before it
+    if (!first) text += '\n';
+    first = false;
+    for (int cell = line.from; cell < to; ++cell) text += static_cast<char>(page[cell * 2]);
+  }
   return text;
 }
 
 void ResetConsole() {
-  console::g_lastWrite = {};
+  console::g_run.clear();
+  console::g_runEnd = -1;
   console::g_attr = 0x07;
   console::g_scanPending = false;
   console::g_pendingScan = 0;

@@ -35,9 +35,11 @@ void SetCursor(CursorPos pos);
 void StartConsole();
 // Whether the console holds the scan code of an extended key for the next read.
 bool ScanPending();
-// The characters from where the program's latest console Write began up to the
-// cursor, as they stand on the text page now (rows joined); empty when that
-// start has scrolled off the top or the cursor stands before it.
+// What the program's latest run of console Writes wrote (each Write beginning
+// where the one before it left the cursor), as it stands on the text page now:
+// each line it wrote from its start to where a CR or LF ended it, the last one
+// up to the cursor, rows it wrapped over joined, lines apart by '\n'. A line
+// whose start has scrolled off the top, or with the cursor before it, is left out.
 std::string LastWrittenText();
 
 // The machine pulls the audio source itself when no device does.

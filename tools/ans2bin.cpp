@@ -8,21 +8,23 @@
 //   CR, LF, TAB; writing past column 80 wraps to the next row.
 // The file ends at the first 1Ah byte or at its SAUCE record. Every other byte
 // is a code page 437 glyph. A glyph written below row 25 is an error: the
-// picture would not fit the page.
+// picture would not fit the page; so is a parameter above 65535, which no
+// picture of 80 x 25 cells has use for.
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tools/tool_io.h"
 
 namespace {
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
 constexpr std::uint8_t kDefaultAttr = 0x07;
+constexpr int kMaxParameter = 65535;
 
 // ANSI colour numbers (red = 1, green = 2, ...) to the text-mode ones (blue = 1, green = 2, ...).
 constexpr std::array<std::uint8_t, 8> kAnsiToText = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -148,7 +150,7 @@ std::size_t PictureLength(const std::vector<std::uint8_t>& bytes) {
   return static_cast<std::size_t>(eof - bytes.begin());
 }
 
-Page Play(const std::vector<std::uint8_t>& bytes) {
+Page Play(const std::vector<std::uint8_t>& bytes, const std::string& path) {
   Page page;
   const std::size_t length = PictureLength(bytes);
   for (std::size_t i = 0; i < length; ++i) {
@@ -161,6 +163,10 @@ Page Play(const std::vector<std::uint8_t>& bytes) {
         const std::uint8_t c = bytes[j];
         if (c >= '0' && c <= '9') {
           value = (value < 0 ? 0 : value * 10) + (c - '0');
+          if (value > kMaxParameter) {
+            tools::Fail(path + ": the control sequence at byte " + std::to_string(i) + " has a parameter above " +
+                        std::to_string(kMaxParameter));
+          }
         } else if (c == ';') {
           params.push_back(value < 0 ? 0 : value);
           value = -1;
@@ -194,23 +200,10 @@ int main(int argc, char** argv) {
     std::cerr << "usage: ans2bin INPUT.ans OUTPUT.bin\n";
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::cerr << "ans2bin: cannot read " << argv[1] << "\n";
-    return 1;
-  }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const Page page = Play(bytes);
-  if (page.overflow) {
-    std::cerr << "ans2bin: " << argv[1] << " draws below row " << kRows << "\n";
-    return 1;
-  }
-  std::ofstream out(argv[2], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(page.cells.data()), static_cast<std::streamsize>(page.cells.size()));
-  out.close();
-  if (!out) {
-    std::cerr << "ans2bin: cannot write " << argv[2] << "\n";
-    return 1;
-  }
-  return 0;
+  return tools::Guarded("ans2bin", argv[1], [&] {
+    const Page page = Play(tools::ReadFile(argv[1]), argv[1]);
+    if (page.overflow) tools::Fail(std::string(argv[1]) + " draws below row " + std::to_string(kRows));
+    tools::WriteFile(argv[2], page.cells.data(), page.cells.size());
+    return 0;
+  });
 }

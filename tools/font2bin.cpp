@@ -12,11 +12,12 @@
 // quote 17 x 19), and the space must be blank; anything else stops the build.
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tools/tool_io.h"
 
 namespace {
 
@@ -72,16 +73,9 @@ std::string CodeName(int code) {
   return name;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: font2bin INPUT OUTPUT.bin\n";
-    return 2;
-  }
-  g_input = argv[1];
-  std::ifstream in(argv[1]);
-  if (!in) Fail(0, "cannot read the file");
+int Convert(const std::string& input, const std::string& output) {
+  g_input = input;
+  std::istringstream in(tools::ReadText(input));
 
   std::string name;
   std::vector<Glyph> glyphs;
@@ -176,11 +170,16 @@ int main(int argc, char** argv) {
   if (block.size() != kBlockSize)
     Fail(0, "the font block is " + std::to_string(block.size()) + " bytes, expected " + std::to_string(kBlockSize));
 
-  std::ofstream out(argv[2], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
-  if (!out) {
-    std::cerr << "font2bin: cannot write " << argv[2] << "\n";
-    return 1;
-  }
+  tools::WriteFile(output, block.data(), block.size());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: font2bin INPUT OUTPUT.bin\n";
+    return 2;
+  }
+  return tools::Guarded("font2bin", argv[1], [&] { return Convert(argv[1], argv[2]); });
 }

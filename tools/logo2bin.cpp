@@ -13,11 +13,12 @@
 // two moving red gradients (51..149, 151..249) are accepted: every other
 // entry is black or unrelated there.
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tools/tool_io.h"
 
 namespace {
 
@@ -41,16 +42,9 @@ int HexDigit(char ch) {
   return -1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: logo2bin INPUT OUTPUT.bin\n";
-    return 2;
-  }
-  g_input = argv[1];
-  std::ifstream in(argv[1]);
-  if (!in) Fail(0, "cannot read the file");
+int Convert(const std::string& input, const std::string& output) {
+  g_input = input;
+  std::istringstream in(tools::ReadText(input));
 
   std::vector<std::vector<int>> screen;  // [row][column] as shown
   std::string raw;
@@ -90,11 +84,16 @@ int main(int argc, char** argv) {
   for (int column = 0; column < kSize; ++column)
     for (int row = 0; row < kSize; ++row) image.push_back(static_cast<unsigned char>(screen[row][column]));
 
-  std::ofstream out(argv[2], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-  if (!out) {
-    std::cerr << "logo2bin: cannot write " << argv[2] << "\n";
-    return 1;
-  }
+  tools::WriteFile(output, image.data(), image.size());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: logo2bin INPUT OUTPUT.bin\n";
+    return 2;
+  }
+  return tools::Guarded("logo2bin", argv[1], [&] { return Convert(argv[1], argv[2]); });
 }

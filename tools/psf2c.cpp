@@ -5,13 +5,14 @@
 // order: where the font carries a Unicode table, a few telling glyphs are
 // checked against it, so that a font in another order fails the build.
 #include <cstdint>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tools/tool_io.h"
 
 namespace {
 
@@ -97,28 +98,16 @@ bool ReadPsf2(const std::vector<unsigned char>& b, Font& f) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: psf2c SYMBOL INPUT.psf OUTPUT.cpp\n";
-    return 2;
-  }
-  const std::string symbol = argv[1];
-  std::ifstream in(argv[2], std::ios::binary);
-  if (!in) {
-    std::cerr << "psf2c: cannot read " << argv[2] << "\n";
-    return 1;
-  }
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+int Convert(const std::string& symbol, const std::string& input, const std::string& output) {
+  const std::vector<unsigned char> bytes = tools::ReadFile(input);
   Font font;
   if (!ReadPsf1(bytes, font) && !ReadPsf2(bytes, font)) {
-    std::cerr << "psf2c: " << argv[2] << " is not a PSF font\n";
+    std::cerr << "psf2c: " << input << " is not a PSF font\n";
     return 1;
   }
   if (font.width != kWidth || font.height != kHeight || font.glyphCount < kGlyphs ||
       font.bytesPerGlyph != kHeight || font.glyphOffset + kGlyphs * font.bytesPerGlyph > bytes.size()) {
-    std::cerr << "psf2c: " << argv[2] << " is not an 8 x 16 font of at least 256 glyphs\n";
+    std::cerr << "psf2c: " << input << " is not an 8 x 16 font of at least 256 glyphs\n";
     return 1;
   }
   // Glyphs that tell code page 437 from the other orders a console font comes in.
@@ -129,15 +118,15 @@ int main(int argc, char** argv) {
   if (!font.unicode.empty()) {
     for (const auto& [glyph, cp] : landmarks) {
       if (font.unicode[glyph].count(cp) == 0) {
-        std::cerr << "psf2c: glyph " << glyph << " of " << argv[2] << " is not U+" << std::hex << cp
+        std::cerr << "psf2c: glyph " << glyph << " of " << input << " is not U+" << std::hex << cp
                   << ": the font is not in code page 437 order\n";
         return 1;
       }
     }
   }
 
-  std::ofstream out(argv[3], std::ios::binary);
-  out << "// Generated from " << argv[2] << " by tools/psf2c. Do not edit.\n"
+  std::ostringstream out;
+  out << "// Generated from " << input << " by tools/psf2c. Do not edit.\n"
       << "#include <cstddef>\n"
       << "namespace mvt::data {\n"
       << "extern const unsigned char " << symbol << "[];\n"
@@ -152,5 +141,16 @@ int main(int argc, char** argv) {
   out << "\n};\n"
       << "const std::size_t " << symbol << "Size = " << kGlyphs * kHeight << ";\n"
       << "}  // namespace mvt::data\n";
-  return out ? 0 : 1;
+  tools::WriteFile(output, out.str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::cerr << "usage: psf2c SYMBOL INPUT.psf OUTPUT.cpp\n";
+    return 2;
+  }
+  return tools::Guarded("psf2c", argv[2], [&] { return Convert(argv[1], argv[2], argv[3]); });
 }

@@ -35,6 +35,7 @@
 #include "pc/settings.h"
 #include "pc/window/keys.h"
 #include "pc/window/layout.h"
+#include "pc/window/x11.h"
 
 namespace pc::window {
 
@@ -138,6 +139,7 @@ class WindowBackend final : public Backend {
     window_ = SDL_CreateWindow(ProgramName(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) Fail("cannot open the window");
+    x11::Watch(window_, ProgramName());
     // The window's own pixel memory (shared with the X server), not a GL
     // texture behind it: a software GL costs a core at 70 frames a second.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -153,9 +155,17 @@ class WindowBackend final : public Backend {
     SDL_StopTextInput();
     if (converted_ != nullptr) SDL_FreeSurface(converted_);
     converted_ = nullptr;
+    if (x11::Lost() == x11::Loss::kDisplay) {
+      // Nothing is left on the display to destroy, and SDL's closing of its
+      // connections would meet the broken ones again: they go with the process.
+      window_ = nullptr;
+      return;
+    }
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+    x11::Unwatch();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    x11::Closed();
   }
 
   std::uint64_t Now() override {
@@ -232,7 +242,7 @@ class WindowBackend final : public Backend {
 
   void Finish(int exitCode) override {
     (void)exitCode;
-    if (window_ != nullptr) Refresh(clock::FrameAt(Now()));
+    if (window_ != nullptr && x11::Lost() == x11::Loss::kNone) Refresh(clock::FrameAt(Now()));
     EchoLastText();
   }
 
@@ -256,11 +266,28 @@ class WindowBackend final : public Backend {
   // One look into the display connection, then what it brought.
   void TakeEvents() {
     SDL_PumpEvents();
+    EndIfLost();
     std::array<SDL_Event, 16> events;
     int count;
     while ((count = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT, SDL_FIRSTEVENT,
                                    SDL_LASTEVENT)) > 0) {
       for (int i = 0; i < count; ++i) Take(events[i]);
+    }
+  }
+
+  // A window destroyed by another client ends the program as closing it
+  // does; so does the display server going away, which is also told.
+  void EndIfLost() {
+    const x11::Loss loss = x11::Lost();
+    if (loss == x11::Loss::kNone) return;
+    CloseAudio();
+    switch (loss) {
+      case x11::Loss::kDisplay:
+        throw ProgramEnd{0, std::string(ProgramName()) + ": lost the connection to the display " + x11::Detail()};
+      case x11::Loss::kError:
+        throw ProgramEnd{1, std::string(ProgramName()) + ": X error: " + x11::Detail()};
+      default:
+        throw ProgramEnd{0, {}};
     }
   }
 
@@ -482,18 +509,27 @@ class WindowBackend final : public Backend {
   }
 
   // The window closes with the program, so what the program wrote last (the
-  // loader's credit line, even where it wrapped onto a new bottom row) also
-  // goes to the terminal it was started from.
+  // loader's banner line and its credit line, even where one wrapped onto a
+  // new bottom row) also goes to the terminal it was started from.
   void EchoLastText() {
     if (image::GraphicsMode()) return;
-    std::string text = detail::LastWrittenText();
-    for (char& ch : text) {
-      if (ch == '\0') ch = ' ';
+    const std::string text = detail::LastWrittenText();
+    std::string lines;
+    for (std::size_t from = 0; from <= text.size();) {
+      std::size_t end = text.find('\n', from);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(from, end - from);
+      for (char& ch : line) {
+        if (ch == '\0') ch = ' ';
+      }
+      line.erase(line.find_last_not_of(' ') + 1);
+      lines += cp437::ToUtf8(line) + "\n";
+      from = end + 1;
     }
-    text.erase(text.find_last_not_of(' ') + 1);
-    if (text.empty()) return;
-    const std::string line = cp437::ToUtf8(text) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    lines.erase(lines.find_last_not_of('\n') + 1);
+    if (lines.empty()) return;
+    lines += '\n';
+    std::fwrite(lines.data(), 1, lines.size(), stdout);
     std::fflush(stdout);
   }
 

@@ -1,7 +1,10 @@
 // The converter from ANSI art to text pages, run on tiny pictures.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,23 +18,33 @@ namespace fs = std::filesystem;
 struct Result {
   int exitCode;
   std::vector<unsigned char> page;
+  std::string errors;
   unsigned char Char(int column, int row) const { return page.at(2 * (80 * (row - 1) + (column - 1))); }
   unsigned char Attr(int column, int row) const { return page.at(2 * (80 * (row - 1) + (column - 1)) + 1); }
 };
 
-Result Convert(const std::string& ansi) {
+// Converts the picture; where given, from another input than the picture's
+// file ("{dir}" stands for the test's folder) or to another output.
+Result Convert(const std::string& ansi, std::string input = {}, std::string output = {}) {
   // One folder per test, so that tests run side by side do not meet.
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const fs::path dir = fs::temp_directory_path() / (std::string("ans2bin_") + test->test_suite_name() + "_" + test->name());
   fs::create_directories(dir);
-  const fs::path in = dir / "in.ans", out = dir / "out.bin";
+  const fs::path in = dir / "in.ans", out = dir / "out.bin", err = dir / "err.txt";
   fs::remove(out);
   std::ofstream(in, std::ios::binary) << ansi;
-  const std::string command = std::string(ANS2BIN) + " '" + in.string() + "' '" + out.string() + "' 2>/dev/null";
+  if (input.empty()) input = in.string();
+  if (output.empty()) output = out.string();
+  for (std::string* path : {&input, &output}) {
+    if (const auto at = path->find("{dir}"); at != std::string::npos) path->replace(at, 5, dir.string());
+  }
+  const std::string command = std::string(ANS2BIN) + " '" + input + "' '" + output + "' 2>'" + err.string() + "'";
   const int status = std::system(command.c_str());
-  Result result{status, {}};
+  Result result{status, {}, {}};
   std::ifstream bin(out, std::ios::binary);
   result.page.assign(std::istreambuf_iterator<char>(bin), std::istreambuf_iterator<char>());
+  std::ifstream e(err);
+  result.errors.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
   fs::remove_all(dir);
   return result;
 }
@@ -158,6 +171,45 @@ TEST(Ans2bin, HighBytesAreCodePageGlyphs) {
   EXPECT_EQ(r.Char(2, 1), 0xB0);
   EXPECT_EQ(r.Char(3, 1), 0xC9);
   EXPECT_EQ(r.Char(4, 1), 0x01);
+}
+
+// What the converter cannot take stops the build with exit code 1 (not an
+// abort or a wrapped number) and one line naming the file and the reason.
+TEST(Ans2bin, StopsWithTheFileAndTheReason) {
+  struct Case {
+    const char* what;
+    std::string ansi, input, output;
+    std::string message;  // "{dir}" stands for the test's folder
+  };
+  const Case cases[] = {
+      {"a parameter past 32 bits", "x\x1b[4294967297;1Hy", "", "",
+       "ans2bin: {dir}/in.ans: the control sequence at byte 1 has a parameter above 65535"},
+      {"a colour past the limit", "ab\x1b[1;65536mX", "", "",
+       "ans2bin: {dir}/in.ans: the control sequence at byte 2 has a parameter above 65535"},
+      {"a folder to read", "", "{dir}", "", std::string("ans2bin: cannot read {dir}: ") + std::strerror(EISDIR)},
+      {"a missing file", "", "{dir}/none.ans", "",
+       std::string("ans2bin: cannot read {dir}/none.ans: ") + std::strerror(ENOENT)},
+      {"a full device", "X", "", "/dev/full", std::string("ans2bin: cannot write /dev/full: ") + std::strerror(ENOSPC)},
+      {"a folder to write", "X", "", "{dir}", std::string("ans2bin: cannot write {dir}: ") + std::strerror(EISDIR)},
+      {"a missing folder", "X", "", "{dir}/no/out.bin",
+       std::string("ans2bin: cannot write {dir}/no/out.bin: ") + std::strerror(ENOENT)},
+  };
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string dir = (fs::temp_directory_path() / (std::string("ans2bin_") + test->test_suite_name() + "_" +
+                                                         test->name())).string();
+  for (const Case& c : cases) {
+    if (c.output == "/dev/full" && !fs::exists("/dev/full")) continue;
+    const Result r = Convert(c.ansi, c.input, c.output);
+    std::string message = c.message;
+    if (const auto at = message.find("{dir}"); at != std::string::npos) message.replace(at, 5, dir);
+    EXPECT_TRUE(WIFEXITED(r.exitCode) && WEXITSTATUS(r.exitCode) == 1) << c.what << ": " << r.exitCode;
+    EXPECT_EQ(r.errors, message + "\n") << c.what;
+    EXPECT_TRUE(r.page.empty()) << c.what;
+  }
+  // The largest parameter taken: a move clamped to the page's edge.
+  const Result r = Convert("\x1b[65535CX");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(r.Char(80, 1), 'X');
 }
 
 }  // namespace

@@ -157,6 +157,11 @@ TEST(LoaderFlow, BannerSwitchPutsThePlayersLineOnTheSavedScreen) {
     EXPECT_EQ(SavedRow(2) != std::string(80, ' '), c.banner);
     EXPECT_EQ(loader::SavedCursorY, c.banner ? 3 : 2);
     EXPECT_EQ(TextRow(2), c.banner ? SavedRow(2) : std::string(loader::kCreditLine) + std::string(31, ' '));
+    // What a window echoes to the terminal when it closes: the banner, then the credit line.
+    std::string banner = SavedRow(2);
+    banner.erase(banner.find_last_not_of(' ') + 1);
+    EXPECT_EQ(pc::detail::LastWrittenText(),
+              c.banner ? banner + "\n" + loader::kCreditLine : std::string(loader::kCreditLine));
   }
   unsetenv("PC_BACKEND");
   unsetenv("PC_KEYS");

@@ -1,8 +1,13 @@
 // font2bin and logo2bin must stop the build on grids the loader cannot use,
-// with a message that says what is wrong, and write the exact layout otherwise.
+// with a message that says what is wrong, and write the exact layout otherwise;
+// every converter stops it, with the file and the reason, on a file it cannot
+// read or write.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -175,6 +180,66 @@ TEST(Logo2bin, RejectsBrokenGrids) {
     EXPECT_NE(run.status, 0) << c.what;
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.what << ": " << run.errors;
   }
+}
+
+// ---- files that cannot be read or written --------------------------------
+
+// Each converter, given a folder or a missing file to read, or a full device,
+// a folder or a missing folder to write to, ends with exit code 1 (not an
+// abort) and one line that names the file and the reason.
+TEST(Converters, StopWithTheFileAndTheReason) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path dir = fs::temp_directory_path() / ("mvt_converters_" + std::string(info->name()) + "_" +
+                                                    std::to_string(std::random_device{}()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string d = dir.string();
+  std::ofstream(dir / "any.bin", std::ios::binary) << "bytes";
+  std::ofstream(dir / "logo.txt") << LogoText();
+  std::ofstream(dir / "font.txt") << FontText();
+  // A PSF1 font of 256 glyphs, 16 rows each, without a Unicode table.
+  std::ofstream(dir / "font.psf", std::ios::binary) << std::string("\x36\x04\x00\x10", 4) << std::string(256 * 16, '\x18');
+
+  const std::string full = std::string("/dev/full: ") + std::strerror(ENOSPC);
+  const std::string isDir = std::string(": ") + std::strerror(EISDIR);
+  const std::string missing = std::string(": ") + std::strerror(ENOENT);
+  struct Case {
+    const char* tool;
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {EMBED, {"Data", d + "/any.bin", "/dev/full"}, "embed: cannot write " + full},
+      {EMBED, {"Data", d + "/any.bin", d + "/no/out.cpp"}, "embed: cannot write " + d + "/no/out.cpp" + missing},
+      {EMBED, {"Data", d + "/any.bin", d}, "embed: cannot write " + d + isDir},
+      {EMBED, {"Data", d, d + "/out.cpp"}, "embed: cannot read " + d + isDir},
+      {EMBED, {"Data", d + "/none.bin", d + "/out.cpp"}, "embed: cannot read " + d + "/none.bin" + missing},
+      {LOGO2BIN, {d + "/logo.txt", "/dev/full"}, "logo2bin: cannot write " + full},
+      {LOGO2BIN, {d, d + "/out.bin"}, "logo2bin: cannot read " + d + isDir},
+      {FONT2BIN, {d + "/font.txt", "/dev/full"}, "font2bin: cannot write " + full},
+      {FONT2BIN, {d, d + "/out.bin"}, "font2bin: cannot read " + d + isDir},
+      {PSF2C, {"Font", d + "/font.psf", "/dev/full"}, "psf2c: cannot write " + full},
+      {PSF2C, {"Font", d + "/font.psf", d + "/no/out.cpp"}, "psf2c: cannot write " + d + "/no/out.cpp" + missing},
+      {PSF2C, {"Font", d, d + "/out.cpp"}, "psf2c: cannot read " + d + isDir},
+  };
+  // The inputs are good: each converter writes them where it can.
+  for (const char* tool : {EMBED, PSF2C}) {
+    const std::string input = tool == std::string(EMBED) ? "/any.bin" : "/font.psf";
+    const std::string command = std::string("\"") + tool + "\" Data \"" + d + input + "\" \"" + d + "/ok.cpp\"";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  for (const Case& c : cases) {
+    if (c.message.find("/dev/full") != std::string::npos && !fs::exists("/dev/full")) continue;
+    std::string command = std::string("\"") + c.tool + "\"";
+    for (const std::string& arg : c.args) command += " \"" + arg + "\"";
+    command += " 2>\"" + d + "/err.txt\"";
+    const int status = std::system(command.c_str());
+    std::ifstream e(dir / "err.txt");
+    const std::string errors(std::istreambuf_iterator<char>(e), {});
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << command << " ended with " << status;
+    EXPECT_EQ(errors, c.message + "\n") << command;
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

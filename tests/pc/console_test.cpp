@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "pc/console.h"
@@ -103,6 +104,47 @@ TEST_F(Console, LastWrittenTextFollowsTheWrapAndTheScroll) {
     GotoXY(c.column, c.row);
     Write(c.text);
     EXPECT_EQ(pc::detail::LastWrittenText(), c.expected) << c.column << "," << c.row;
+  }
+}
+
+// A banner line, then, where it left the cursor, the credit line: a run of
+// writes, each beginning where the one before it ended, echoed line by line.
+TEST_F(Console, LastWrittenTextKeepsARunOfWritesLineByLine) {
+  const std::string banner = "Player banner";
+  struct Case {
+    const char* what;
+    void (*write)(const std::string& banner);
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"banner, line end, credit", [](const std::string& b) { Write(b); WriteLn(); Write("credit"); },
+       banner + "\ncredit"},
+      {"two writes on one line", [](const std::string& b) { Write(b); Write(" credit"); }, banner + " credit"},
+      {"a write elsewhere starts anew",
+       [](const std::string& b) { Write(b); WriteLn(); GotoXY(5, 9); Write("credit"); }, "credit"},
+      {"the banner wraps from column 70 of the bottom row",
+       [](const std::string& b) { GotoXY(70, 25); Write(b); WriteLn(); Write("credit"); }, banner + "\ncredit"},
+      {"the screen cleared and put back between them",
+       [](const std::string& b) {
+         Write(b);
+         WriteLn();
+         const int x = WhereX(), y = WhereY();
+         std::uint8_t saved[pc::kTextPageBytes];
+         std::memcpy(saved, pc::ColourTextPage(), sizeof saved);
+         ClrScr();
+         std::memcpy(pc::ColourTextPage(), saved, sizeof saved);
+         GotoXY(x, y);
+         Write("credit");
+       },
+       banner + "\ncredit"},
+      {"the banner scrolled off the top",
+       [](const std::string& b) { GotoXY(1, 25); Write(b + "\r\n" + std::string(26, '\n') + "credit"); }, "credit"},
+  };
+  for (const Case& c : cases) {
+    ClrScr();
+    GotoXY(1, 2);
+    c.write(banner);
+    EXPECT_EQ(pc::detail::LastWrittenText(), c.expected) << c.what;
   }
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The window backend in a real window on a virtual X display: the fixture
 # program's picture grabbed from the X server, keys sent through X, Print
-# Screen's PNG, the credit line echoed to the terminal, and the close button.
+# Screen's PNG, the banner and credit lines echoed to the terminal, and the
+# ways a window ends: its close button, destroyed by another client, and the
+# display server gone (last, as it takes the display with it).
 # usage: real_window.sh WINDOW_DEMO XDRIVE WORKDIR
 set -uo pipefail
 demo=$1 xdrive=$2 work=$3
@@ -27,7 +29,28 @@ fail() { echo "FAIL: $*"; exit 1; }
 # pixel FILE X Y: the "r g b" of one pixel of a PNG.
 pixel() { "$xdrive" pixel "$@"; }
 
-# First run: picture, Print Screen, keys, credit line.
+# run NAME ARGS...: starts the demo in the background, its output in NAME.out
+# and NAME.err; then waits for its window.
+run() {
+  local name=$1
+  shift
+  "$demo" "$@" >"$work/$name.out" 2>"$work/$name.err" &
+  demoPid=$!
+  "$xdrive" wait window_demo 10 || fail "$name: no window"
+}
+# ended NAME CODE: the demo ends within 3 s with exit code CODE.
+ended() {
+  for _ in $(seq 30); do kill -0 $demoPid 2>/dev/null || break; sleep 0.1; done
+  kill -0 $demoPid 2>/dev/null && fail "$1: the program goes on"
+  wait $demoPid
+  local code=$?
+  demoPid=
+  [ $code -eq $2 ] || fail "$1: exit code $code: $(cat "$work/$1.err")"
+}
+
+# First run: picture, Print Screen, keys, credit line (from column 60 of the
+# bottom row: it wraps and scrolls, and is echoed whole).
+export PC_CURSOR=60,25
 PC_SCALE=2 PC_SCREENSHOT_DIR="$work" "$demo" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 demoPid=$!
 "$xdrive" wait window_demo 10 || fail "no window"
@@ -56,15 +79,36 @@ demoPid=
 [ $code -eq 0 ] || fail "exit code $code: $(cat "$work/stderr.txt")"
 grep -qx "Shown by the window: éß☺" "$work/stdout.txt" || fail "credit line not echoed: $(cat "$work/stdout.txt")"
 
-# Second run: the close button ends the program at once with exit code 0.
-"$demo" >"$work/stdout2.txt" 2>"$work/stderr2.txt" &
-demoPid=$!
-"$xdrive" wait window_demo 10 || fail "no window the second time"
+[ "$(wc -l <"$work/stdout.txt")" -eq 1 ] || fail "more than the credit line echoed: $(cat "$work/stdout.txt")"
+
+# With /#, the banner line on the DOS screen and the credit line after it are
+# both echoed, in that order, the banner whole though it wrapped.
+run banner /#
+sleep 0.3
+"$xdrive" key window_demo Return
+sleep 0.3
+"$xdrive" key window_demo Return
+ended banner 0
+printf 'Window demo banner \u2591\u2592\u2593\u2588\nShown by the window: \u00e9\u00df\u263a\n' | cmp -s - "$work/banner.out" ||
+  fail "banner and credit not echoed in order: $(cat "$work/banner.out")"
+
+# The close button, and the window destroyed by another client, end the
+# program at once with exit code 0 and nothing on standard error.
+run closed
 "$xdrive" close window_demo
-for _ in $(seq 30); do kill -0 $demoPid 2>/dev/null || break; sleep 0.1; done
-kill -0 $demoPid 2>/dev/null && fail "the program goes on after its window was closed"
-wait $demoPid
-code=$?
-demoPid=
-[ $code -eq 0 ] || fail "exit code $code after closing: $(cat "$work/stderr2.txt")"
+ended closed 0
+run destroyed
+sleep 0.3
+"$xdrive" destroy window_demo
+ended destroyed 0
+[ -s "$work/destroyed.err" ] && fail "destroyed: $(cat "$work/destroyed.err")"
+
+# The display server gone: the same end, with one line that says so.
+run lost
+sleep 0.3
+kill "$xvfb"
+wait "$xvfb" 2>/dev/null
+ended lost 0
+[ "$(cat "$work/lost.err")" = "window_demo: lost the connection to the display :$display" ] ||
+  fail "lost: standard error is $(cat "$work/lost.err")"
 echo "real window: pictures in $work"

@@ -1,6 +1,9 @@
-// A small program for the real-window test: a mode-13h colour grid until a
-// key, then a text screen with a credit line until another key.
+// A small program for the real-window test, laid out as the loader is: with
+// "/#" a banner line on the DOS screen first; a mode-13h colour grid until a
+// key, a text screen until another key, then the DOS screen put back and a
+// credit line written where its cursor was.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "pc/audio.h"
@@ -36,7 +39,23 @@ void DrawGrid() {
   }
 }
 
+void Put(std::uint8_t* page, int column, std::uint8_t attr, const char* text) {
+  for (; *text != '\0'; ++text, ++column) {
+    page[2 * column] = static_cast<std::uint8_t>(*text);
+    page[2 * column + 1] = attr;
+  }
+}
+
 void Demo() {
+  const auto& args = pc::Arguments();
+  if (!args.empty() && args.back() == "/#") {
+    pc::console::Write("Window demo banner \xB0\xB1\xB2\xDB");
+    pc::console::WriteLn();
+  }
+  const int cursorX = pc::console::WhereX(), cursorY = pc::console::WhereY();
+  static std::uint8_t dosScreen[pc::kTextPageBytes];
+  std::memcpy(dosScreen, pc::ColourTextPage(), sizeof dosScreen);
+
   unsigned long long played = 0;
   pc::audio::Open(pc::audio::kDefaultRate, [&played](std::int16_t* samples, std::size_t frames) {
     for (std::size_t i = 0; i < 2 * frames; ++i) samples[i] = 0;
@@ -47,21 +66,28 @@ void Demo() {
   while (!pc::console::KeyPressed()) WaitRetrace();
   pc::console::ReadKey();
 
+  // The text screen is put into video memory, as art is: console writes
+  // here would start another run of the program's text than the one echoed.
   pc::SetVideoMode(0x03);
-  pc::console::TextBackground(1);
-  pc::console::TextColor(14);
-  pc::console::ClrScr();
-  pc::console::Write(" Window backend \xB0\xB1\xB2\xDB ");
-  pc::console::TextColor(15 + 128);
-  pc::console::Write("blinking");
-  // Written from column 60 of the bottom row, the line wraps and scrolls the
-  // screen, and the terminal still gets all of it when the window closes.
-  pc::console::GotoXY(60, 25);
-  pc::console::TextColor(7);
-  pc::console::Write("Shown by the window: \x82\xE1\x01");
+  std::uint8_t* page = pc::ColourTextPage();
+  for (std::size_t cell = 0; cell < pc::kTextPageBytes / 2; ++cell) {
+    page[2 * cell] = ' ';
+    page[2 * cell + 1] = 0x1E;
+  }
+  Put(page, 0, 0x1E, " Window backend \xB0\xB1\xB2\xDB ");
+  Put(page, 21, 0x9F, "blinking");
   const std::uint8_t key = pc::console::ReadKey();
   if (key == 0) pc::console::ReadKey();
   pc::audio::Close();
+
+  // Written from where the DOS screen's cursor was (PC_CURSOR=60,25: the
+  // line wraps and scrolls the screen), and the terminal still gets all of
+  // it, and the banner before it, when the window closes.
+  std::memcpy(pc::ColourTextPage(), dosScreen, sizeof dosScreen);
+  pc::console::GotoXY(cursorX, cursorY);
+  pc::console::TextColor(7);
+  pc::console::TextBackground(0);
+  pc::console::Write("Shown by the window: \x82\xE1\x01");
 }
 
 }  // namespace

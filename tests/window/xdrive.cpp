@@ -3,6 +3,7 @@
 //   xdrive key TITLE KEYSYM         sends a press and release of KEYSYM (e.g. Return, Print)
 //   xdrive text TITLE KEYSYM        the same, with the keysym's text
 //   xdrive close TITLE              asks the window to close, as its close button does
+//   xdrive destroy TITLE            destroys the window under its program, as another client may
 //   xdrive grab TITLE OUT.png       writes what the window shows
 //   xdrive pixel FILE.png X Y       prints "r g b" of one pixel of a PNG
 // The picture module before X11, whose headers define macros of common words.
@@ -65,7 +66,7 @@ int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: xdrive wait|key|close|grab TITLE [ARG]\n");
+    std::fprintf(stderr, "usage: xdrive wait|key|close|destroy|grab TITLE [ARG]\n");
     return 2;
   }
   if (std::string(argv[1]) == "pixel" && argc == 5) {
@@ -114,6 +115,9 @@ int main(int argc, char** argv) {
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, w, False, NoEventMask, &e);
     XFlush(d);
+  } else if (command == "destroy") {
+    XDestroyWindow(d, w);
+    XSync(d, False);
   } else if (command == "grab" && argc > 3) {
     XWindowAttributes a;
     XGetWindowAttributes(d, w, &a);
