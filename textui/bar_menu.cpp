@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "pc/console.h"
+#include "pc/keyboard.h"
 
 namespace textui {
 
@@ -35,11 +36,13 @@ constexpr std::string_view kSoundCards[] = {
     "   Sound Blaster   ", " Sound Blaster PRO ", "       GUS         ",
 };
 
-constexpr std::uint8_t kEnter = 0x0D;
-constexpr std::uint8_t kUp = 0x48;  // also the capital H
-constexpr std::uint8_t kLeft = 0x4B;
-constexpr std::uint8_t kRight = 0x4D;
-constexpr std::uint8_t kDown = 0x50;
+using pc::keyboard::kEnter;
+// The arrows' scan codes, which the menu also takes as the characters they
+// equal (Up is the capital H).
+using pc::keyboard::kDown;
+using pc::keyboard::kLeft;
+using pc::keyboard::kRight;
+using pc::keyboard::kUp;
 
 template <std::size_t N>
 void Load(const std::string_view (&items)[N]) {

@@ -3,17 +3,18 @@
 #include <string>
 
 #include "pc/console.h"
+#include "pc/keyboard.h"
 
 namespace textui {
 
 namespace {
 
-constexpr std::uint8_t kEnter = 0x0D;
-constexpr std::uint8_t kEsc = 0x1B;
-constexpr std::uint8_t kBackspace = 0x08;
-constexpr std::uint8_t kBlank = 0x20;
-constexpr std::uint8_t kScanUp = 0x48;
-constexpr std::uint8_t kScanDown = 0x50;
+using pc::keyboard::kBackspace;
+using pc::keyboard::kEnter;
+using pc::keyboard::kEsc;
+constexpr std::uint8_t kBlank = pc::keyboard::kSpace;
+constexpr std::uint8_t kScanUp = pc::keyboard::kUp;
+constexpr std::uint8_t kScanDown = pc::keyboard::kDown;
 
 void SetColours(std::uint8_t fore, std::uint8_t back) {
   pc::console::TextColor(fore);

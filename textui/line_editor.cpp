@@ -18,10 +18,10 @@ namespace {
 // have made leaves the console in white on light grey.
 int QuestionNumber = 1;
 
-constexpr std::uint8_t kBackspace = 0x08;
-constexpr std::uint8_t kCtrlE = 0x05;
-constexpr std::uint8_t kCtrlW = 0x17;
-constexpr std::uint8_t kEsc = 0x1B;
+using pc::keyboard::kBackspace;
+using pc::keyboard::kEsc;
+constexpr std::uint8_t kCtrlE = pc::keyboard::CtrlLetter('E');
+constexpr std::uint8_t kCtrlW = pc::keyboard::CtrlLetter('W');
 
 
 constexpr std::uint8_t kLastStartColumn = 78;

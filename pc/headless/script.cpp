@@ -20,15 +20,15 @@ std::string Lower(std::string_view s) {
 const std::map<std::string, keyboard::Key>& NamedKeys() {
   static const std::map<std::string, keyboard::Key> keys = [] {
     std::map<std::string, keyboard::Key> k = {
-        {"enter", {0x0D, 0}},        {"esc", {0x1B, 0}},         {"tab", {0x09, 0}},
-        {"backspace", {0x08, 0}},    {"space", {0x20, 0}},       {"lt", {'<', 0}},
+        {"enter", {keyboard::kEnter, 0}}, {"esc", {keyboard::kEsc, 0}}, {"tab", {keyboard::kTab, 0}},
+        {"backspace", {keyboard::kBackspace, 0}}, {"space", {keyboard::kSpace, 0}}, {"lt", {'<', 0}},
         {"up", {0, keyboard::kUp}},  {"down", {0, keyboard::kDown}}, {"left", {0, keyboard::kLeft}},
         {"right", {0, keyboard::kRight}}, {"home", {0, keyboard::kHome}}, {"end", {0, keyboard::kEnd}},
         {"ins", {0, keyboard::kIns}}, {"del", {0, keyboard::kDel}}, {"pgup", {0, keyboard::kPgUp}},
         {"pgdn", {0, keyboard::kPgDn}}, {"ctrl-left", {0, keyboard::kCtrlLeft}},
         {"ctrl-right", {0, keyboard::kCtrlRight}}, {"f11", {0, keyboard::kF11}}, {"f12", {0, keyboard::kF12}},
     };
-    for (int f = 1; f <= 10; ++f) k["f" + std::to_string(f)] = {0, static_cast<std::uint8_t>(keyboard::kF1 + f - 1)};
+    for (int f = 1; f <= 10; ++f) k["f" + std::to_string(f)] = {0, keyboard::FunctionKey(f)};
     return k;
   }();
   return keys;

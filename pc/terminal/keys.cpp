@@ -32,19 +32,19 @@ struct EditingKey {
 
 std::optional<EditingKey> EditingKeyOf(TermKeySym sym) {
   switch (sym) {
-    case TERMKEY_SYM_UP: return EditingKey{0x48, 0x8D};
-    case TERMKEY_SYM_DOWN: return EditingKey{0x50, 0x91};
-    case TERMKEY_SYM_LEFT: return EditingKey{0x4B, 0x73};
-    case TERMKEY_SYM_RIGHT: return EditingKey{0x4D, 0x74};
+    case TERMKEY_SYM_UP: return EditingKey{keyboard::kUp, keyboard::kCtrlUp};
+    case TERMKEY_SYM_DOWN: return EditingKey{keyboard::kDown, keyboard::kCtrlDown};
+    case TERMKEY_SYM_LEFT: return EditingKey{keyboard::kLeft, keyboard::kCtrlLeft};
+    case TERMKEY_SYM_RIGHT: return EditingKey{keyboard::kRight, keyboard::kCtrlRight};
     // Find and Select are the VT220's names for the keys at Home and End.
     case TERMKEY_SYM_HOME:
-    case TERMKEY_SYM_FIND: return EditingKey{0x47, 0x77};
+    case TERMKEY_SYM_FIND: return EditingKey{keyboard::kHome, keyboard::kCtrlHome};
     case TERMKEY_SYM_END:
-    case TERMKEY_SYM_SELECT: return EditingKey{0x4F, 0x75};
-    case TERMKEY_SYM_PAGEUP: return EditingKey{0x49, 0x84};
-    case TERMKEY_SYM_PAGEDOWN: return EditingKey{0x51, 0x76};
-    case TERMKEY_SYM_INSERT: return EditingKey{0x52, 0x92};
-    case TERMKEY_SYM_DELETE: return EditingKey{0x53, 0x93};
+    case TERMKEY_SYM_SELECT: return EditingKey{keyboard::kEnd, keyboard::kCtrlEnd};
+    case TERMKEY_SYM_PAGEUP: return EditingKey{keyboard::kPgUp, keyboard::kCtrlPgUp};
+    case TERMKEY_SYM_PAGEDOWN: return EditingKey{keyboard::kPgDn, keyboard::kCtrlPgDn};
+    case TERMKEY_SYM_INSERT: return EditingKey{keyboard::kIns, keyboard::kCtrlIns};
+    case TERMKEY_SYM_DELETE: return EditingKey{keyboard::kDel, keyboard::kCtrlDel};
     default: return std::nullopt;
   }
 }
@@ -83,18 +83,9 @@ std::optional<Key> FunctionKey(int n, bool shift, bool ctrl, bool alt) {
     alt = alt || group == 4;
   }
   if (n < 1 || n > 12 || (ctrl && alt)) return std::nullopt;
-  const bool low = n <= 10;
-  std::uint8_t scan;
-  if (ctrl) {
-    scan = static_cast<std::uint8_t>(low ? 0x5D + n : 0x89 + n - 11);
-  } else if (alt) {
-    scan = static_cast<std::uint8_t>(low ? 0x67 + n : 0x8B + n - 11);
-  } else if (shift) {
-    scan = static_cast<std::uint8_t>(low ? 0x53 + n : 0x87 + n - 11);
-  } else {
-    scan = static_cast<std::uint8_t>(low ? 0x3A + n : 0x85 + n - 11);
-  }
-  return Extended(scan);
+  using keyboard::Modifier;
+  const Modifier with = ctrl ? Modifier::kCtrl : alt ? Modifier::kAlt : shift ? Modifier::kShift : Modifier::kNone;
+  return Extended(keyboard::FunctionKey(n, with));
 }
 
 std::optional<Key> EditingKeyWith(TermKeySym sym, bool ctrl, bool alt) {
@@ -112,16 +103,17 @@ std::optional<Key> Tilde(long n, bool shift, bool ctrl) {
 
 std::optional<Key> Keysym(TermKeySym sym, bool shift, bool ctrl, bool alt) {
   if (auto key = EditingKeyWith(sym, ctrl, alt)) return key;
-  if (sym == TERMKEY_SYM_ESCAPE) return Char(0x1B);  // Esc Esc is one Esc
+  if (sym == TERMKEY_SYM_ESCAPE) return Char(keyboard::kEsc);  // Esc Esc is one Esc
   if (alt) return std::nullopt;
   switch (sym) {
     // The terminal's backspace (7Fh or 08h) is the PC's 08h; Ctrl-Backspace 7Fh.
     case TERMKEY_SYM_BACKSPACE:
-    case TERMKEY_SYM_DEL: return Char(ctrl ? 0x7F : 0x08);
-    case TERMKEY_SYM_TAB: return shift ? Extended(0x0F) : ctrl ? Extended(0x94) : Char(0x09);
+    case TERMKEY_SYM_DEL: return Char(ctrl ? keyboard::kCtrlBackspace : keyboard::kBackspace);
+    case TERMKEY_SYM_TAB:
+      return shift ? Extended(keyboard::kShiftTab) : ctrl ? Extended(keyboard::kCtrlTab) : Char(keyboard::kTab);
     case TERMKEY_SYM_ENTER:
-    case TERMKEY_SYM_KPENTER: return Char(ctrl ? 0x0A : 0x0D);
-    case TERMKEY_SYM_SPACE: return Char(0x20);
+    case TERMKEY_SYM_KPENTER: return Char(ctrl ? keyboard::kCtrlEnter : keyboard::kEnter);
+    case TERMKEY_SYM_SPACE: return Char(keyboard::kSpace);
     case TERMKEY_SYM_KPPLUS: return Char('+');
     case TERMKEY_SYM_KPMINUS: return Char('-');
     case TERMKEY_SYM_KPMULT: return Char('*');
@@ -142,10 +134,10 @@ std::optional<Key> Character(long codepoint, bool ctrl, bool alt) {
   if (ctrl) {
     // Ctrl-Space and Ctrl-@ give the null character, which the BIOS
     // delivers as an extended key with scan code 3.
-    if (codepoint == ' ' || codepoint == '@' || codepoint == '2') return Extended(0x03);
+    if (codepoint == ' ' || codepoint == '@' || codepoint == '2') return Extended(keyboard::kCtrl2);
     // A terminal sends 0Ah for the keypad's Enter (and for Ctrl-J, which
     // rarely anyone means); the programs know Enter as 0Dh.
-    if (codepoint == 'j' || codepoint == 'J') return Char(0x0D);
+    if (codepoint == 'j' || codepoint == 'J') return Char(keyboard::kEnter);
     if ((codepoint >= 'a' && codepoint <= 'z') || (codepoint >= '[' && codepoint <= '_')) {
       return Char(static_cast<std::uint8_t>(codepoint & 0x1F));
     }
@@ -458,7 +450,8 @@ void KeyDecoder::Map(const TermKeyKey& key, std::vector<Key>& keys) {
           break;
         }
         if (after == After::kSs3 && c >= 'a' && c <= 'd') {  // rxvt's Ctrl-arrows
-          static constexpr std::uint8_t kCtrlArrows[4] = {0x8D, 0x91, 0x74, 0x73};
+          static constexpr std::uint8_t kCtrlArrows[4] = {keyboard::kCtrlUp, keyboard::kCtrlDown,
+                                                          keyboard::kCtrlRight, keyboard::kCtrlLeft};
           result = Extended(kCtrlArrows[c - 'a']);
           break;
         }
@@ -492,7 +485,8 @@ void KeyDecoder::Map(const TermKeyKey& key, std::vector<Key>& keys) {
       }
       // rxvt's Shift-arrows, CSI a..d, as the plain arrows.
       if (command >= 'a' && command <= 'd' && nargs == 0) {
-        static constexpr std::uint8_t kArrows[4] = {0x48, 0x50, 0x4D, 0x4B};
+        static constexpr std::uint8_t kArrows[4] = {keyboard::kUp, keyboard::kDown, keyboard::kRight,
+                                                    keyboard::kLeft};
         result = Extended(kArrows[command - 'a']);
       }
       break;

@@ -10,12 +10,6 @@ namespace {
 keyboard::Key Char(std::uint8_t ascii) { return {ascii, 0}; }
 keyboard::Key Extended(std::uint8_t scan) { return {0, scan}; }
 
-// Scan codes of the letter keys a..z, which Alt with a letter reports.
-constexpr std::uint8_t kLetterScan[26] = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
-};
-
 }  // namespace
 
 std::optional<keyboard::Key> KeyForPress(SDL_Keycode sym, Uint16 mod) {
@@ -25,11 +19,15 @@ std::optional<keyboard::Key> KeyForPress(SDL_Keycode sym, Uint16 mod) {
   const bool numLock = (mod & KMOD_NUM) != 0;
 
   if (sym >= SDLK_a && sym <= SDLK_z) {
-    if (alt) return Extended(kLetterScan[sym - SDLK_a]);
-    if (ctrl) return Char(static_cast<std::uint8_t>(sym - SDLK_a + 1));
+    if (alt) return Extended(keyboard::LetterScan(static_cast<char>(sym)));
+    if (ctrl) return Char(keyboard::CtrlLetter(static_cast<char>(sym)));
     return std::nullopt;  // typed as text
   }
-  if (sym >= SDLK_F1 && sym <= SDLK_F10) return Extended(static_cast<std::uint8_t>(keyboard::kF1 + (sym - SDLK_F1)));
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) {
+    using keyboard::Modifier;
+    const Modifier with = ctrl ? Modifier::kCtrl : alt ? Modifier::kAlt : shift ? Modifier::kShift : Modifier::kNone;
+    return Extended(keyboard::FunctionKey(static_cast<int>(sym - SDLK_F1) + 1, with));
+  }
 
   // The keypad's cursor keys when Num Lock is off; with it on they type digits.
   if (!numLock) {
@@ -50,22 +48,21 @@ std::optional<keyboard::Key> KeyForPress(SDL_Keycode sym, Uint16 mod) {
 
   switch (sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Char(ctrl ? 0x0A : 0x0D);
-    case SDLK_ESCAPE: return Char(0x1B);
-    case SDLK_BACKSPACE: return Char(ctrl ? 0x7F : 0x08);
-    case SDLK_TAB: return shift ? Extended(0x0F) : Char(0x09);
-    case SDLK_F11: return Extended(keyboard::kF11);
-    case SDLK_F12: return Extended(keyboard::kF12);
-    case SDLK_UP: return Extended(keyboard::kUp);
-    case SDLK_DOWN: return Extended(keyboard::kDown);
+    case SDLK_KP_ENTER: return Char(ctrl ? keyboard::kCtrlEnter : keyboard::kEnter);
+    case SDLK_ESCAPE: return Char(keyboard::kEsc);
+    case SDLK_BACKSPACE: return Char(ctrl ? keyboard::kCtrlBackspace : keyboard::kBackspace);
+    case SDLK_TAB:
+      return shift ? Extended(keyboard::kShiftTab) : ctrl ? Extended(keyboard::kCtrlTab) : Char(keyboard::kTab);
+    case SDLK_UP: return Extended(ctrl ? keyboard::kCtrlUp : keyboard::kUp);
+    case SDLK_DOWN: return Extended(ctrl ? keyboard::kCtrlDown : keyboard::kDown);
     case SDLK_LEFT: return Extended(ctrl ? keyboard::kCtrlLeft : keyboard::kLeft);
     case SDLK_RIGHT: return Extended(ctrl ? keyboard::kCtrlRight : keyboard::kRight);
-    case SDLK_HOME: return Extended(ctrl ? 0x77 : keyboard::kHome);
-    case SDLK_END: return Extended(ctrl ? 0x75 : keyboard::kEnd);
-    case SDLK_PAGEUP: return Extended(ctrl ? 0x84 : keyboard::kPgUp);
-    case SDLK_PAGEDOWN: return Extended(ctrl ? 0x76 : keyboard::kPgDn);
-    case SDLK_INSERT: return Extended(keyboard::kIns);
-    case SDLK_DELETE: return Extended(keyboard::kDel);
+    case SDLK_HOME: return Extended(ctrl ? keyboard::kCtrlHome : keyboard::kHome);
+    case SDLK_END: return Extended(ctrl ? keyboard::kCtrlEnd : keyboard::kEnd);
+    case SDLK_PAGEUP: return Extended(ctrl ? keyboard::kCtrlPgUp : keyboard::kPgUp);
+    case SDLK_PAGEDOWN: return Extended(ctrl ? keyboard::kCtrlPgDn : keyboard::kPgDn);
+    case SDLK_INSERT: return Extended(ctrl ? keyboard::kCtrlIns : keyboard::kIns);
+    case SDLK_DELETE: return Extended(ctrl ? keyboard::kCtrlDel : keyboard::kDel);
     default: return std::nullopt;
   }
 }

@@ -88,12 +88,18 @@ const Case kCases[] = {
     {"shift F3", kXterm, "\x1b[13;2~", "00 56 "},
     {"ctrl F1", kXterm, "\x1b[1;5P", "00 5E "},
     {"alt F12", kXterm, "\x1b[24;3~", "00 8C "},
+    // Each modifier's run of codes at its ends: F10 last of the first run,
+    // F11 and F12 in the second.
+    {"shift F10 F11 F12", kXterm, "\x1b[21;2~\x1b[23;2~\x1b[24;2~", "00 5D 00 87 00 88 "},
+    {"ctrl F10 F11 F12", kXterm, "\x1b[21;5~\x1b[23;5~\x1b[24;5~", "00 67 00 89 00 8A "},
+    {"alt F1 F10 F11", kXterm, "\x1b[1;3P\x1b[21;3~\x1b[23;3~", "00 68 00 71 00 8B "},
     // Modified editing keys.
     {"ctrl left right", kXterm, "\x1b[1;5D\x1b[1;5C", "00 73 00 74 "},
     {"ctrl left, screen entry", kScreen, "\x1b[1;5D", "00 73 "},
     {"ctrl home end", kTmux, "\x1b[1;5H\x1b[1;5F", "00 77 00 75 "},
     {"ctrl page up down", kTmux, "\x1b[5;5~\x1b[6;5~", "00 84 00 76 "},
     {"ctrl up down", kXterm, "\x1b[1;5A\x1b[1;5B", "00 8D 00 91 "},
+    {"ctrl insert delete", kXterm, "\x1b[2;5~\x1b[3;5~", "00 92 00 93 "},
     {"shift arrows fold", kXterm, "\x1b[1;2A\x1b[1;2H", "00 48 00 47 "},
     {"rxvt ctrl arrows", kRxvt, "\x1bOd\x1bOc\x1bOa\x1bOb", "00 73 00 74 00 8D 00 91 "},
     {"rxvt ctrl arrows, xterm entry", kXterm, "\x1bOd\x1bOc", "00 73 00 74 "},

@@ -21,6 +21,11 @@ TEST(KeyForPress, GivesCharactersAndScanCodes) {
       {SDLK_DELETE, 0, 0, 0x53},      {SDLK_F1, 0, 0, 0x3B},        {SDLK_F5, 0, 0, 0x3F},
       {SDLK_F10, 0, 0, 0x44},         {SDLK_F11, 0, 0, 0x85},       {SDLK_F12, 0, 0, 0x86},
       {SDLK_LEFT, KMOD_LCTRL, 0, 0x73}, {SDLK_RIGHT, KMOD_RCTRL, 0, 0x74},
+      {SDLK_HOME, KMOD_LCTRL, 0, 0x77}, {SDLK_END, KMOD_LCTRL, 0, 0x75}, {SDLK_PAGEUP, KMOD_LCTRL, 0, 0x84},
+      {SDLK_PAGEDOWN, KMOD_LCTRL, 0, 0x76}, {SDLK_UP, KMOD_LCTRL, 0, 0x8D}, {SDLK_DOWN, KMOD_LCTRL, 0, 0x91},
+      {SDLK_INSERT, KMOD_LCTRL, 0, 0x92}, {SDLK_DELETE, KMOD_LCTRL, 0, 0x93}, {SDLK_TAB, KMOD_LCTRL, 0, 0x94},
+      {SDLK_F1, KMOD_LSHIFT, 0, 0x54}, {SDLK_F10, KMOD_LCTRL, 0, 0x67}, {SDLK_F11, KMOD_LALT, 0, 0x8B},
+      {SDLK_F12, KMOD_LSHIFT, 0, 0x88},
       {SDLK_a, KMOD_LCTRL, 0x01, 0},  {SDLK_z, KMOD_RCTRL, 0x1A, 0}, {SDLK_c, KMOD_LCTRL, 0x03, 0},
       {SDLK_x, KMOD_LALT, 0, 0x2D},   {SDLK_q, KMOD_LALT, 0, 0x10},
       // The keypad: cursor keys without Num Lock.
