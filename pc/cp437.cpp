@@ -66,4 +66,35 @@ std::string ToUtf8(std::string_view bytes) {
   return out;
 }
 
+int Utf8Tail(std::uint8_t b) {
+  if (b >= 0xC2 && b < 0xE0) return 1;
+  if (b >= 0xE0 && b < 0xF0) return 2;
+  if (b >= 0xF0 && b < 0xF5) return 3;
+  return -1;  // ASCII, a continuation byte, C0 and C1 (overlong), F5h..FFh (beyond U+10FFFF)
+}
+
+Utf8Char DecodeUtf8(std::string_view text) {
+  const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
+  const std::uint8_t lead = byte(0);
+  if (lead < 0x80) return {lead, 1, false};
+  const int tail = Utf8Tail(lead);
+  if (tail < 0) return {};
+  // The second byte's range is narrower after E0h (overlong), EDh
+  // (surrogates), F0h (overlong) and F4h (beyond U+10FFFF).
+  std::uint8_t low = 0x80, high = 0xBF;
+  if (lead == 0xE0) low = 0xA0;
+  if (lead == 0xED) high = 0x9F;
+  if (lead == 0xF0) low = 0x90;
+  if (lead == 0xF4) high = 0x8F;
+  char32_t code = lead & (0x3F >> tail);
+  const auto length = static_cast<std::size_t>(tail) + 1;
+  for (std::size_t k = 1; k < length; ++k) {
+    if (k >= text.size()) return {0, 0, true};
+    const std::uint8_t b = byte(k);
+    if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return {};
+    code = (code << 6) | (b & 0x3F);
+  }
+  return {code, length, false};
+}
+
 }  // namespace pc::cp437

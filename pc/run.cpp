@@ -102,16 +102,17 @@ void LayOutDosScreen(Program which) {
       ++i;
       continue;
     }
-    // Decode UTF-8 through the key script's rules: one character at a time.
-    std::size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
-    char32_t c = len == 1 ? b : b & (0xFF >> (len + 1));
-    for (std::size_t k = 1; k < len && i + k < lines.size(); ++k) c = (c << 6) | (lines[i + k] & 0x3F);
-    i += len;
-    if (c == '\n') {
+    const cp437::Utf8Char c = cp437::DecodeUtf8(std::string_view(lines).substr(i));
+    if (c.length == 0) {
+      settings::Bad("PC_SCREEN", settings::Get("PC_SCREEN"),
+                    "a text file in UTF-8 (byte " + std::to_string(i) + " is not)");
+    }
+    i += c.length;
+    if (c.code == '\n') {
       bytes += "\r\n";
       continue;
     }
-    const int cp = cp437::FromUnicode(c);
+    const int cp = cp437::FromUnicode(c.code);
     if (cp < 0) settings::Bad("PC_SCREEN", settings::Get("PC_SCREEN"), "a text file of characters that code page 437 has");
     bytes += static_cast<char>(cp);
   }

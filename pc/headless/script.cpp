@@ -77,37 +77,6 @@ std::uint64_t Duration(std::string_view text, std::size_t at) {
   return static_cast<std::uint64_t>(micros + 0.5);
 }
 
-// Decodes one UTF-8 character at text[i]; advances i.
-char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char b = byte(i);
-  int extra = 0;
-  char32_t c = 0;
-  if (b < 0x80) {
-    ++i;
-    return b;
-  }
-  if ((b & 0xE0) == 0xC0) {
-    extra = 1;
-    c = b & 0x1F;
-  } else if ((b & 0xF0) == 0xE0) {
-    extra = 2;
-    c = b & 0x0F;
-  } else if ((b & 0xF8) == 0xF0) {
-    extra = 3;
-    c = b & 0x07;
-  } else {
-    Fail(i, "not UTF-8");
-  }
-  if (i + static_cast<std::size_t>(extra) >= text.size()) Fail(i, "truncated UTF-8");
-  for (int k = 1; k <= extra; ++k) {
-    if ((byte(i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) Fail(i, "not UTF-8");
-    c = (c << 6) | (byte(i + static_cast<std::size_t>(k)) & 0x3F);
-  }
-  i += static_cast<std::size_t>(extra) + 1;
-  return c;
-}
-
 }  // namespace
 
 std::vector<ScriptItem> ParseScript(std::string_view script) {
@@ -122,9 +91,11 @@ std::vector<ScriptItem> ParseScript(std::string_view script) {
       continue;
     }
     if (ch != '<') {
+      const cp437::Utf8Char c = cp437::DecodeUtf8(script.substr(i));
+      if (c.length == 0) Fail(i, c.truncated ? "truncated UTF-8" : "not UTF-8");
       const std::size_t at = i;
-      const char32_t c = DecodeUtf8(script, i);
-      const int b = cp437::FromUnicode(c);
+      i += c.length;
+      const int b = cp437::FromUnicode(c.code);
       if (b < 0) Fail(at, "a character that code page 437 cannot type");
       key({static_cast<std::uint8_t>(b), 0});
       continue;

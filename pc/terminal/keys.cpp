@@ -179,15 +179,6 @@ constexpr std::size_t kLongestNumber = 7;
 
 bool IsContinuation(std::uint8_t b) { return b >= 0x80 && b < 0xC0; }
 
-// Bytes after the first of a UTF-8 character with this first byte; -1 for
-// one that cannot start a character.
-int Utf8Tail(std::uint8_t b) {
-  if (b >= 0xC2 && b < 0xE0) return 1;
-  if (b >= 0xE0 && b < 0xF0) return 2;
-  if (b >= 0xF0 && b < 0xF5) return 3;
-  return -1;
-}
-
 // Parameter bytes of the forms libtermkey reads correctly: decimal numbers of
 // a few digits, separated by semicolons, without a private marker.
 bool PlainParameters(std::string_view params) {
@@ -248,7 +239,7 @@ void KeyDecoder::Ground(std::uint8_t b) {
     case 0x90: case 0x98: case 0x9D: case 0x9E: case 0x9F: return Begin(State::kString, {});
     default: break;
   }
-  const int tail = Utf8Tail(b);
+  const int tail = cp437::Utf8Tail(b);
   if (tail < 0) return;  // other C1 controls, stray or impossible bytes: dropped
   Begin(State::kUtf8, {});
   sequence_ += static_cast<char>(b);
@@ -280,7 +271,7 @@ void KeyDecoder::Step(std::uint8_t b, std::vector<Key>& keys) {
       if (b >= 0x80) {
         // Alt and a character beyond ASCII: no PC key, swallowed whole. Before
         // anything else the Esc is dropped and the byte read afresh.
-        const int tail = Utf8Tail(b);
+        const int tail = cp437::Utf8Tail(b);
         if (tail < 0) return Ground(b);
         state_ = State::kEscUtf8;
         utf8Left_ = tail;
@@ -350,7 +341,7 @@ void KeyDecoder::Step(std::uint8_t b, std::vector<Key>& keys) {
         state_ = State::kGround;
       } else if (b == 0x1B) {
         state_ = State::kStringEsc;
-      } else if (const int tail = Utf8Tail(b); tail > 0) {
+      } else if (const int tail = cp437::Utf8Tail(b); tail > 0) {
         utf8Left_ = tail;
       }
       return;

@@ -1,6 +1,8 @@
 // The window's key presses as PC keys.
 #include "pc/window/keys.h"
 
+#include <string_view>
+
 #include "pc/cp437.h"
 
 namespace pc::window {
@@ -74,13 +76,12 @@ bool TextSuppressed(Uint16 mod) {
 
 std::string TypedText(const char* utf8) {
   std::string out;
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-  while (*p != 0) {
-    const unsigned char lead = *p++;
-    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t c = more == 3 ? lead & 0x07 : more == 2 ? lead & 0x0F : more == 1 ? lead & 0x1F : lead;
-    for (; more > 0 && (*p & 0xC0) == 0x80; --more) c = (c << 6) | (*p++ & 0x3F);
-    const int ch = cp437::FromUnicode(c);
+  for (std::string_view text(utf8); !text.empty();) {
+    const cp437::Utf8Char c = cp437::DecodeUtf8(text);
+    // A malformed byte types nothing; what follows it is read afresh.
+    text.remove_prefix(c.length == 0 ? 1 : c.length);
+    if (c.length == 0) continue;
+    const int ch = cp437::FromUnicode(c.code);
     if (ch >= 0x20) out += static_cast<char>(ch);
   }
   return out;

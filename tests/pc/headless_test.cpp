@@ -221,6 +221,7 @@ class RunSettings : public ::testing::TestWithParam<SettingsCase> {
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "blocked" / "final.bin");  // a folder where a snapshot file goes
     std::ofstream(dir_ / "file") << "x";
+    std::ofstream(dir_ / "overlong.txt") << "C:\\>\xC0\x80\n";
     ::setenv("PC_BACKEND", "headless", 1);
     ::setenv("PC_KEYS", "x", 1);
   }
@@ -267,6 +268,10 @@ INSTANTIATE_TEST_SUITE_P(
         S{{{"PC_KEYS", ""}, {"PC_KEYS_FILE", "{dir}/none"}}, 2, {"PC_KEYS_FILE", "not a readable file"}, false},
         S{{{"PC_SCREEN", "{dir}"}}, 2, {"PC_SCREEN", "not a readable file"}, false},
         S{{{"PC_SCREEN", "/dev/zero"}}, 2, {"PC_SCREEN", "at most 65536 bytes"}, false},
+        // Malformed UTF-8, at its byte.
+        S{{{"PC_SCREEN", "{dir}/overlong.txt"}}, 2, {"PC_SCREEN", "UTF-8 (byte 4 is not)"}, false},
+        S{{{"PC_KEYS", "ab\xED\xA0\x80"}}, 2, {"PC_KEYS", "at byte 2", "not UTF-8"}, false},
+        S{{{"PC_KEYS", "abc\xE2\x82"}}, 2, {"PC_KEYS", "at byte 3", "truncated UTF-8"}, false},
         // Times out of range, at their byte.
         S{{{"PC_KEYS", "<@1e300s>x"}}, 2, {"PC_KEYS", "at byte 0", "out of range"}, false},
         S{{{"PC_KEYS", "ab<@9300000000000s>x"}}, 2, {"at byte 2", "out of range"}, false},
