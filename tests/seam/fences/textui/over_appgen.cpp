@@ -1,0 +1,2 @@
+// The kit includes the program that uses it.
+#include "appgen/answers.h"

@@ -1,0 +1,2 @@
+// The VGA layer includes the intro it serves.
+#include "loader/scroller.h"
