@@ -22,9 +22,9 @@ TEST(RenderScreen, ShowsTheModeThirteenFrameThroughTheDac) {
   pc::Poke(pc::kGraphicsSegment, 0, 5);
   pc::Poke(pc::kGraphicsSegment, 63999, 200);
   pc::Out(pc::kDacWriteIndex, 5);
-  for (std::uint8_t v : {63, 0, 0}) pc::Out(pc::kDacData, v);
+  for (int v : {63, 0, 0}) pc::Out(pc::kDacData, static_cast<std::uint8_t>(v));
   pc::Out(pc::kDacWriteIndex, 200);
-  for (std::uint8_t v : {0, 21, 42}) pc::Out(pc::kDacData, v);
+  for (int v : {0, 21, 42}) pc::Out(pc::kDacData, static_cast<std::uint8_t>(v));
   const pc::image::Picture p = pc::image::RenderScreen();
   ASSERT_EQ(p.width, 320);
   ASSERT_EQ(p.height, 200);
