@@ -162,7 +162,8 @@ class Watched final : public pc::Backend {
 };
 
 double Mean(const std::vector<std::size_t>& v) {
-  return v.empty() ? 0.0 : static_cast<double>(std::accumulate(v.begin(), v.end(), std::size_t{0})) / v.size();
+  if (v.empty()) return 0.0;
+  return static_cast<double>(std::accumulate(v.begin(), v.end(), std::size_t{0})) / static_cast<double>(v.size());
 }
 double Max(const std::vector<std::size_t>& v) {
   return v.empty() ? 0.0 : static_cast<double>(*std::max_element(v.begin(), v.end()));
