@@ -12,6 +12,12 @@ void Main() {
   appgen::RunGenerator();
 }
 
+const pc::Description kAppgen{
+    "appgen", "terminal",
+    "appgen: standard input and output are not a terminal; set PC_BACKEND=headless (with PC_KEYS) to run it "
+    "without one",
+    "appgen: no display found; set PC_BACKEND=headless (with PC_KEYS) to run it without a window"};
+
 }  // namespace
 
-int main(int argc, char** argv) { return pc::Run(argc, argv, pc::Program::kAppgen, &Main); }
+int main(int argc, char** argv) { return pc::Run(argc, argv, kAppgen, &Main); }

@@ -41,6 +41,8 @@
 
 namespace {
 
+const pc::Description kAppgen{"appgen", "headless", "appgen: not a terminal", "appgen: no display"};
+
 // What the window backend does with a retrace in mode 13h: keeps a copy of
 // the frame and the DAC, draws them as 320 x 200 pixels and scales those
 // into the picture's area of a window of the given size (0: no scaling).
@@ -234,7 +236,7 @@ void AppgenEveryRole(benchmark::State& state) {
   char name[] = "appgen";
   char* argv[] = {name, nullptr};
   for (auto _ : state) {
-    if (pc::Run(1, argv, pc::Program::kAppgen, &AppgenMain) != 0) state.SkipWithError("the run did not end with 0");
+    if (pc::Run(1, argv, kAppgen, &AppgenMain) != 0) state.SkipWithError("the run did not end with 0");
   }
   unsetenv("PC_KEYS");
   unsetenv("PC_BACKEND");

@@ -21,6 +21,7 @@
 #include "loader/flow.h"
 #include "pc/clock.h"
 #include "pc/console.h"
+#include "pc/host.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
@@ -63,9 +64,8 @@ class Watched final : public pc::Backend {
     inner_->Retrace(frame);
     retraces.push_back({frame, inner_->Now()});
   }
-  bool OpenAudio(int rate, const pc::audio::Source& source) override { return inner_->OpenAudio(rate, source); }
+  bool OpenAudio(int rate, const AudioSource& source) override { return inner_->OpenAudio(rate, source); }
   void CloseAudio() override { inner_->CloseAudio(); }
-  void LockAudio(bool locked) override { inner_->LockAudio(locked); }
   void Finish(int exitCode) override { inner_->Finish(exitCode); }
 
   struct Wait {

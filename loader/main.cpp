@@ -1,4 +1,13 @@
 #include "loader/flow.h"
 #include "pc/machine.h"
 
-int main(int argc, char** argv) { return pc::Run(argc, argv, pc::Program::kLoader, &loader::Main); }
+namespace {
+
+const pc::Description kLoader{
+    "loader", "window",
+    "loader: standard input and output are not a terminal; set PC_BACKEND=headless to run it without one",
+    "loader: no display found; set PC_BACKEND=headless to run it without a window"};
+
+}  // namespace
+
+int main(int argc, char** argv) { return pc::Run(argc, argv, kLoader, &loader::Main); }

@@ -3,9 +3,10 @@
 #include <array>
 #include <utility>
 
+#include "pc/backend.h"
 #include "pc/clock.h"
 #include "pc/detail.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 
 namespace pc::audio {
 namespace {
@@ -19,7 +20,7 @@ struct Stream {
   std::uint64_t framesPulled = 0;
 };
 Stream g_stream;
-detail::AudioRecorder g_recorder;
+host::AudioRecorder g_recorder;
 
 }  // namespace
 
@@ -46,16 +47,6 @@ void Close() {
 bool IsOpen() { return g_stream.open; }
 int Rate() { return g_stream.rate; }
 
-void Locked(const std::function<void()>& f) {
-  if (g_stream.open && g_stream.device) {
-    CurrentBackend().LockAudio(true);
-    f();
-    CurrentBackend().LockAudio(false);
-  } else {
-    f();
-  }
-}
-
 }  // namespace pc::audio
 
 namespace pc::detail {
@@ -73,11 +64,11 @@ void AudioCatchUp(std::uint64_t now) {
   }
 }
 
-void SetAudioRecorder(AudioRecorder recorder) { audio::g_recorder = std::move(recorder); }
-
 void ResetAudio() {
   audio::g_stream = audio::Stream{};
   audio::g_recorder = nullptr;
 }
 
 }  // namespace pc::detail
+
+void pc::host::SetAudioRecorder(AudioRecorder recorder) { audio::g_recorder = std::move(recorder); }

@@ -25,8 +25,4 @@ void Close();
 bool IsOpen();
 int Rate();
 
-// Runs f while the source is not being called (for changing the source's state
-// from the program's thread).
-void Locked(const std::function<void()>& f);
-
 }  // namespace pc::audio

@@ -3,19 +3,21 @@
 //
 // The machine calls its backend only from the program's thread, at the
 // blocking points of the program (delays, key reads and tests, retrace waits).
-// A backend reads what it shows straight from the machine: the text page or
-// frame (memory.h), the DAC (ports.h), the video mode, cursor and its shape
-// (bios.h), and it types into the keyboard buffer (keyboard.h).
+// A backend reads what it shows from the machine's display state (display.h)
+// and types into the keyboard buffer (keyboard.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-
-#include "pc/audio.h"
+#include <functional>
 
 namespace pc {
 
 class Backend {
  public:
+  // Fills `frames` stereo frames of 16-bit samples (what audio::Source is).
+  using AudioSource = std::function<void(std::int16_t* samples, std::size_t frames)>;
+
   virtual ~Backend() = default;
 
   // Takes over the host (raw mode and alternate screen, a window, ...).
@@ -34,23 +36,24 @@ class Backend {
 
   // The program has just seen the start of the vertical retrace of `frame`
   // (a read of 3DAh turned bit 3 on). The window shows the frame and the DAC
-  // as they are now; the headless backend counts and captures.
+  // as they are now; the headless backend writes the snapshots due then.
   virtual void Retrace(std::uint64_t frame) { (void)frame; }
 
   // Opens an audio device pulling from source; false when there is none (the
   // machine then pulls the source itself as its clock advances).
-  virtual bool OpenAudio(int rate, const audio::Source& source) {
+  virtual bool OpenAudio(int rate, const AudioSource& source) {
     (void)rate;
     (void)source;
     return false;
   }
   virtual void CloseAudio() {}
-  // Holds (true) or releases (false) the device's thread.
-  virtual void LockAudio(bool locked) { (void)locked; }
 
   // The program has ended with exitCode, before Stop: a last refresh, final
   // snapshots, echoing the text left on the screen.
   virtual void Finish(int exitCode) { (void)exitCode; }
 };
+
+// The backend the machine runs on (set by Reset).
+Backend& CurrentBackend();
 
 }  // namespace pc

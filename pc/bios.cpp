@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "pc/detail.h"
-#include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
 
@@ -82,7 +81,7 @@ void SetMode(std::uint8_t al) {
   g_bios.cursor = {};
   g_bios.shape = mode == 7 ? CursorShapeLines{0x0B, 0x0C} : CursorShapeLines{6, 7};
   g_bios.blink = true;
-  detail::TraceEvent(static_cast<int>(trace::Kind::kModeSet), mode, 0);
+  detail::TraceEvent(trace::Kind::kModeSet, mode, 0);
 }
 
 }  // namespace

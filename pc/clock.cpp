@@ -1,7 +1,7 @@
 #include "pc/clock.h"
 
+#include "pc/backend.h"
 #include "pc/detail.h"
-#include "pc/machine.h"
 
 namespace pc::clock {
 

@@ -8,7 +8,8 @@
 #include "pc/clock.h"
 #include "pc/detail.h"
 #include "pc/keyboard.h"
-#include "pc/machine.h"
+#include "pc/backend.h"
+#include "pc/host.h"
 #include "pc/memory.h"
 
 namespace pc::console {
@@ -169,21 +170,12 @@ void Delay(unsigned ms) { clock::WaitUntil(clock::Now() + static_cast<std::uint6
 
 }  // namespace pc::console
 
-namespace pc::detail {
+namespace pc::host {
 
 bool ScanPending() { return console::g_scanPending; }
 
-void StartConsole() {
-  // The DOS screen laid out before the program is not its text.
-  console::g_run.clear();
-  console::g_runEnd = -1;
-  const CursorPos pos = Cursor();
-  const std::uint8_t* page = VideoMode() == 7 ? Segment(kMonoTextSegment) : Segment(kColourTextSegment);
-  console::g_attr = page[(pos.row * 80 + pos.column) * 2 + 1] & 0x7F;
-}
-
 std::string LastWrittenText() {
-  const int cursor = console::CellOf(Cursor());
+  const int cursor = console::CellOf(detail::Cursor());
   const std::uint8_t* page = console::Page();
   std::string text;
   bool first = true;
@@ -195,6 +187,19 @@ std::string LastWrittenText() {
     for (int cell = line.from; cell < to; ++cell) text += static_cast<char>(page[cell * 2]);
   }
   return text;
+}
+
+}  // namespace pc::host
+
+namespace pc::detail {
+
+void StartConsole() {
+  // The DOS screen laid out before the program is not its text.
+  console::g_run.clear();
+  console::g_runEnd = -1;
+  const CursorPos pos = Cursor();
+  const std::uint8_t* page = VideoMode() == 7 ? Segment(kMonoTextSegment) : Segment(kColourTextSegment);
+  console::g_attr = page[(pos.row * 80 + pos.column) * 2 + 1] & 0x7F;
 }
 
 void ResetConsole() {

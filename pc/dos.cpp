@@ -15,7 +15,7 @@
 
 #include "pc/cp437.h"
 #include "pc/detail.h"
-#include "pc/machine.h"
+#include "pc/end.h"
 
 namespace pc::dos {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "pc/clock.h"
 #include "pc/detail.h"
+#include "pc/host.h"
 #include "pc/keyboard.h"
 
 namespace pc {
@@ -28,7 +29,6 @@ void Reset(std::unique_ptr<Backend> backend) {
   detail::ResetPorts();
   detail::ResetConsole();
   keyboard::Clear();
-  trace::Clear();
   detail::ResetBios();
   detail::ResetDos();
   trace::Clear();
@@ -39,7 +39,7 @@ Backend& CurrentBackend() { return *g_backend; }
 
 const std::vector<std::string>& Arguments() { return g_arguments; }
 
-void detail::SetArguments(int argc, char** argv) {
+void host::SetArguments(int argc, char** argv) {
   g_arguments.clear();
   for (int i = 1; i < argc; ++i) g_arguments.emplace_back(argv[i]);
 }
@@ -73,13 +73,11 @@ void Flush() {
 
 namespace detail {
 
-bool TraceEnabled() { return g_traceOn; }
-
-void TraceEvent(int kind, std::uint8_t first, std::uint16_t bytes) {
-  g_uploadOpen = kind == static_cast<int>(trace::Kind::kDacUpload);
+void TraceEvent(trace::Kind kind, std::uint8_t first, std::uint16_t bytes) {
+  g_uploadOpen = kind == trace::Kind::kDacUpload;
   if (!g_traceOn) return;
   const std::uint64_t now = g_backend ? g_backend->Now() : 0;
-  const trace::Event e{static_cast<trace::Kind>(kind), now, clock::FrameAt(now), first, bytes};
+  const trace::Event e{kind, now, clock::FrameAt(now), first, bytes};
   if (!g_sink) {
     g_events.push_back(e);
     return;

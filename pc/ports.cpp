@@ -4,7 +4,7 @@
 
 #include "pc/clock.h"
 #include "pc/detail.h"
-#include "pc/machine.h"
+#include "pc/backend.h"
 
 namespace pc {
 namespace {
@@ -52,7 +52,7 @@ std::uint8_t ReadStatus() {
     const std::uint64_t frame = clock::FrameAt(t);
     if (frame != g_lastRetraceFrame) {
       g_lastRetraceFrame = frame;
-      detail::TraceEvent(static_cast<int>(trace::Kind::kRetrace), 0, 0);
+      detail::TraceEvent(trace::Kind::kRetrace, 0, 0);
       CurrentBackend().Retrace(frame);
     }
   }
@@ -72,7 +72,7 @@ void Out(std::uint16_t port, std::uint8_t value) {
     case kDacWriteIndex:
       g_dac.writeIndex = value;
       g_dac.writePart = 0;
-      detail::TraceEvent(static_cast<int>(trace::Kind::kDacUpload), value, 0);
+      detail::TraceEvent(trace::Kind::kDacUpload, value, 0);
       break;
     case kDacData:
       g_dac.entries[g_dac.writeIndex * 3u + g_dac.writePart] = value & 0x3F;

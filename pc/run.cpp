@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "pc/cp437.h"
 #include "pc/detail.h"
 #include "pc/headless/headless.h"
+#include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/settings.h"
@@ -21,78 +23,38 @@
 namespace pc {
 namespace {
 
-const char* ProgramName(Program which) { return which == Program::kAppgen ? "appgen" : "loader"; }
-
-// The most a key script or a DOS screen file may hold: far more than any
-// run types or any screen shows, far less than an endless device gives.
-constexpr std::size_t kKeyScriptLimit = 1 << 20;
+// The most a DOS screen file may hold: far more than any screen shows, far
+// less than an endless device gives.
 constexpr std::size_t kScreenFileLimit = 64 << 10;
 
-std::vector<std::uint64_t> ParseFrames(const std::string& value) {
-  std::vector<std::uint64_t> frames;
-  for (std::size_t start = 0;;) {
-    const std::size_t comma = std::min(value.find(',', start), value.size());
-    const auto frame = settings::Number(std::string_view(value).substr(start, comma - start), UINT64_MAX);
-    if (!frame) settings::Bad("PC_SNAPSHOT_FRAMES", value, "frame numbers separated by commas, e.g. 70,700");
-    frames.push_back(*frame);
-    if (comma == value.size()) return frames;
-    start = comma + 1;
-  }
-}
-
-std::unique_ptr<Backend> MakeHeadless() {
-  headless::Options options;
-  const std::string keys = settings::Get("PC_KEYS");
-  const std::string keysFile = settings::Get("PC_KEYS_FILE");
-  if (!keys.empty() && !keysFile.empty()) settings::Bad("PC_KEYS_FILE", keysFile, "either PC_KEYS or PC_KEYS_FILE, not both");
-  options.keys =
-      keysFile.empty() ? keys : settings::ReadInput("PC_KEYS_FILE", keysFile, kKeyScriptLimit, "a key script");
-  const std::string frames = settings::Get("PC_SNAPSHOT_FRAMES");
-  if (!frames.empty()) options.snapFrames = ParseFrames(frames);
-  // Folders first: a file setting may name a file inside one of them.
-  options.snapshotDir = settings::Get("PC_SNAPSHOT_DIR");
-  if (!options.snapshotDir.empty()) settings::MakeFolder("PC_SNAPSHOT_DIR", options.snapshotDir);
-  options.wavPath = settings::Get("PC_WAV");
-  if (!options.wavPath.empty()) settings::CheckOutputFile("PC_WAV", options.wavPath);
-  options.videoPath = settings::Get("PC_VIDEO");
-  if (!options.videoPath.empty()) settings::CheckOutputFile("PC_VIDEO", options.videoPath);
-  try {
-    return headless::Make(options);
-  } catch (const headless::ScriptError& e) {
-    settings::Bad(keysFile.empty() ? "PC_KEYS" : "PC_KEYS_FILE", keysFile.empty() ? keys : keysFile, e.message);
-  }
-}
-
-// Each program has its backend of choice; PC_BACKEND may name another. A
-// terminal or window backend without its terminal or display ends the run
-// with the same message, chosen or not.
-std::unique_ptr<Backend> MakeBackend(Program which) {
+// Each program has its backend of choice; PC_BACKEND may name another. Every
+// setting of the chosen backend is checked before the host is: a bad value
+// is told first. A terminal or window backend without its terminal or
+// display ends the run with the program's own message, chosen or not.
+std::unique_ptr<Backend> MakeBackend(const Description& description, const char* invokedAs) {
   std::string name = settings::Get("PC_BACKEND");
-  if (name.empty()) name = which == Program::kAppgen ? "terminal" : "window";
-  const std::string program = ProgramName(which);
-  const std::string withoutIt = which == Program::kAppgen ? " (with PC_KEYS)" : "";
-  if (name == "headless") return MakeHeadless();
+  if (name.empty()) name = description.backend;
+  if (name == "headless") return headless::Make();
   if (name == "terminal") {
-    if (!terminal::Available()) {
-      throw ProgramEnd{2, program + ": standard input and output are not a terminal; set PC_BACKEND=headless" +
-                              withoutIt + " to run it without one"};
-    }
-    return terminal::Make();
+    const terminal::Settings chosen = terminal::ReadSettings();
+    if (!terminal::Available()) throw ProgramEnd{2, description.noTerminal};
+    return terminal::Make(chosen);
   }
   if (name == "window") {
-    if (!window::Available()) {
-      throw ProgramEnd{2, program + ": no display found; set PC_BACKEND=headless" + withoutIt +
-                              " to run it without a window"};
-    }
-    return window::Make();
+    window::Settings chosen = window::ReadSettings();
+    if (!window::Available()) throw ProgramEnd{2, description.noDisplay};
+    // The window and its screenshots go by the name the program was started by.
+    const char* slash = invokedAs != nullptr ? std::strrchr(invokedAs, '/') : nullptr;
+    chosen.name = invokedAs == nullptr ? description.name : slash != nullptr ? slash + 1 : invokedAs;
+    return window::Make(std::move(chosen));
   }
   settings::Bad("PC_BACKEND", name, "headless, terminal or window");
 }
 
 // The DOS session the program is started from: the command on the first row
 // and the cursor below it, or the lines of PC_SCREEN.
-void LayOutDosScreen(Program which) {
-  std::string lines = std::string("C:\\MVT>") + ProgramName(which) + "\n";
+void LayOutDosScreen(const Description& description) {
+  std::string lines = "C:\\MVT>" + description.name + "\n";
   if (const std::string file = settings::Get("PC_SCREEN"); !file.empty())
     lines = settings::ReadInput("PC_SCREEN", file, kScreenFileLimit, "a screen file");
   std::string bytes;
@@ -169,15 +131,15 @@ class TraceFile {
 
 }  // namespace
 
-int Run(int argc, char** argv, Program which, void (*program)()) {
-  detail::SetArguments(argc, argv);
+int Run(int argc, char** argv, const Description& description, void (*program)()) {
+  host::SetArguments(argc, argv);
   // A full disk under a file size limit is reported as a write error, not a signal.
   std::signal(SIGXFSZ, SIG_IGN);
   std::optional<TraceFile> traceFile;
   try {
-    Reset(MakeBackend(which));
+    Reset(MakeBackend(description, argc > 0 ? argv[0] : nullptr));
     traceFile.emplace();
-    LayOutDosScreen(which);
+    LayOutDosScreen(description);
     detail::StartConsole();
   } catch (const ProgramEnd& end) {
     std::fprintf(stderr, "%s\n", end.message.c_str());

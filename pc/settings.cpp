@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "pc/machine.h"
+#include "pc/end.h"
 
 namespace pc::settings {
 namespace {

@@ -10,10 +10,9 @@
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/cp437.h"
-#include "pc/detail.h"
 #include "pc/display.h"
 #include "pc/keyboard.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
 #include "pc/settings.h"
@@ -114,7 +113,7 @@ class HeadlessBackend final : public Backend {
 
   void Start() override {
     if (wav_) {
-      detail::SetAudioRecorder([this](const std::int16_t* samples, std::size_t frames, int rate) {
+      host::SetAudioRecorder([this](const std::int16_t* samples, std::size_t frames, int rate) {
         if (video_) KeepSoundInTime(frames, rate);
         wav_->Add(samples, frames, rate);
         soundFrames_ += frames;
@@ -129,7 +128,7 @@ class HeadlessBackend final : public Backend {
 
   void Poll() override {
     Deliver(true);
-    if (keyboard::Count() == 0 && !detail::ScanPending() && !MoreKeys()) RanOut();
+    if (keyboard::Count() == 0 && !host::ScanPending() && !MoreKeys()) RanOut();
   }
 
   void WaitUntil(std::uint64_t t, bool wakeOnKey) override {
@@ -174,7 +173,7 @@ class HeadlessBackend final : public Backend {
     while (next_ < items_.size()) {
       const ScriptItem& item = items_[next_];
       if (item.kind == ScriptItem::Kind::kSnapshot) {
-        if (!asking || keyboard::Count() > 0 || detail::ScanPending()) return;
+        if (!asking || keyboard::Count() > 0 || host::ScanPending()) return;
         if (!options_.snapshotDir.empty()) WriteSnapshot(options_.snapshotDir, item.name);
         ++next_;
         continue;

@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/backend.h"
+#include "pc/host.h"
 #include "pc/keyboard.h"
 
 namespace pc::headless {
@@ -52,6 +52,9 @@ struct Options {
 };
 
 std::unique_ptr<Backend> Make(const Options& options);
+// The same with the options its settings give (PC_KEYS, PC_KEYS_FILE,
+// PC_SNAPSHOT_DIR, PC_SNAPSHOT_FRAMES, PC_WAV, PC_VIDEO); a bad value ends the run.
+std::unique_ptr<Backend> Make();
 
 // Writes snapshot files NAME.txt (the text page as UTF-8 lines), NAME.ans
 // (the same in 24-bit colour), NAME.bin (the 4000 bytes), NAME.dac (768 bytes)

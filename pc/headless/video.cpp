@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/end.h"
 
 extern char** environ;
 

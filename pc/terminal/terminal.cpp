@@ -15,7 +15,6 @@
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
-#include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
 #include "pc/settings.h"
@@ -329,7 +328,9 @@ int EscDelaySetting() {
 
 bool Available() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-std::unique_ptr<Backend> Make() {
+Settings ReadSettings() { return {ColourModeSetting(), EscDelaySetting()}; }
+
+std::unique_ptr<Backend> Make(const Settings& settings) {
   // A terminal without cursor addressing cannot show the screen: it would get
   // escape sequences it prints as text.
   const std::string term = settings::Get("TERM");
@@ -338,9 +339,7 @@ std::unique_ptr<Backend> Make() {
                             " cannot show a full screen; run it in a terminal such as xterm or tmux, or set "
                             "PC_BACKEND=headless"};
   }
-  const ColourMode mode = ColourModeSetting();
-  const int escDelay = EscDelaySetting();
-  return std::make_unique<TerminalBackend>(mode, escDelay, term);
+  return std::make_unique<TerminalBackend>(settings.colours, settings.escDelayMs, term);
 }
 
 }  // namespace pc::terminal

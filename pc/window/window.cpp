@@ -26,10 +26,9 @@
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/cp437.h"
-#include "pc/detail.h"
 #include "pc/image/image.h"
 #include "pc/keyboard.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
 #include "pc/settings.h"
@@ -49,11 +48,6 @@ constexpr std::uint64_t kStaleMicros = 4 * clock::kFrameMicros;
 // takes the window's events; the backend's own frame timer is held back by a
 // frame and this much, so that it only runs when the retraces stop.
 constexpr std::uint64_t kRetraceSlackMicros = 2000;
-
-struct Settings {
-  int scale = 0;  // 0: as large as fits the display
-  std::string screenshotDir;
-};
 
 // A set of the 256 colour numbers of mode 13h.
 struct ColourSet {
@@ -93,14 +87,6 @@ struct Shown {
   }
 };
 
-const char* ProgramName() {
-#ifdef __GLIBC__
-  return program_invocation_short_name;
-#else
-  return "pc";
-#endif
-}
-
 // Runs f with the process's standard error sent to /dev/null: the sound
 // libraries that SDL probes print their own complaints there on a machine
 // without a sound card, where no sound is an ordinary case.
@@ -136,10 +122,10 @@ class WindowBackend final : public Backend {
       SDL_GetDisplayUsableBounds(0, &usable);
       scale = std::min(kMaxScale, ScaleToFit(usable.w * 9 / 10, usable.h * 9 / 10));
     }
-    window_ = SDL_CreateWindow(ProgramName(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale,
+    window_ = SDL_CreateWindow(settings_.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) Fail("cannot open the window");
-    x11::Watch(window_, ProgramName());
+    x11::Watch(window_, settings_.name.c_str());
     // The window's own pixel memory (shared with the X server), not a GL
     // texture behind it: a software GL costs a core at 70 frames a second.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -199,7 +185,7 @@ class WindowBackend final : public Backend {
     nextFrame_ = Now() + clock::kFrameMicros + kRetraceSlackMicros;
   }
 
-  bool OpenAudio(int rate, const audio::Source& source) override {
+  bool OpenAudio(int rate, const AudioSource& source) override {
     CloseAudio();
     if (!audioInitialised_) {
       if (Quietly([] { return SDL_InitSubSystem(SDL_INIT_AUDIO); }) != 0) return false;
@@ -229,15 +215,6 @@ class WindowBackend final : public Backend {
     SDL_CloseAudioDevice(audioDevice_);  // returns once the callback is done
     audioDevice_ = 0;
     source_ = nullptr;
-  }
-
-  void LockAudio(bool locked) override {
-    if (audioDevice_ == 0) return;
-    if (locked) {
-      SDL_LockAudioDevice(audioDevice_);
-    } else {
-      SDL_UnlockAudioDevice(audioDevice_);
-    }
   }
 
   void Finish(int exitCode) override {
@@ -283,9 +260,9 @@ class WindowBackend final : public Backend {
     CloseAudio();
     switch (loss) {
       case x11::Loss::kDisplay:
-        throw ProgramEnd{0, std::string(ProgramName()) + ": lost the connection to the display " + x11::Detail()};
+        throw ProgramEnd{0, settings_.name + ": lost the connection to the display " + x11::Detail()};
       case x11::Loss::kError:
-        throw ProgramEnd{1, std::string(ProgramName()) + ": X error: " + x11::Detail()};
+        throw ProgramEnd{1, settings_.name + ": X error: " + x11::Detail()};
       default:
         throw ProgramEnd{0, {}};
     }
@@ -499,7 +476,7 @@ class WindowBackend final : public Backend {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     char name[96];
-    std::snprintf(name, sizeof name, "%s-%s-%03d.png", ProgramName(), stamp, static_cast<int>(millis));
+    std::snprintf(name, sizeof name, "%s-%s-%03d.png", settings_.name.c_str(), stamp, static_cast<int>(millis));
     std::string path = settings_.screenshotDir.empty() ? std::string(name) : settings_.screenshotDir + "/" + name;
     if (image::WritePng(path, picture)) {
       std::fprintf(stderr, "screenshot: %s\n", path.c_str());
@@ -513,7 +490,7 @@ class WindowBackend final : public Backend {
   // new bottom row) also goes to the terminal it was started from.
   void EchoLastText() {
     if (image::GraphicsMode()) return;
-    const std::string text = detail::LastWrittenText();
+    const std::string text = host::LastWrittenText();
     std::string lines;
     for (std::size_t from = 0; from <= text.size();) {
       std::size_t end = text.find('\n', from);
@@ -548,7 +525,7 @@ class WindowBackend final : public Backend {
 
   bool audioInitialised_ = false;
   SDL_AudioDeviceID audioDevice_ = 0;
-  audio::Source source_;
+  AudioSource source_;
 };
 
 }  // namespace
@@ -564,7 +541,7 @@ bool Available() {
   return some;
 }
 
-std::unique_ptr<Backend> Make() {
+Settings ReadSettings() {
   Settings settings;
   const std::string scale = settings::Get("PC_SCALE");
   if (!scale.empty()) {
@@ -574,7 +551,9 @@ std::unique_ptr<Backend> Make() {
   }
   settings.screenshotDir = settings::Get("PC_SCREENSHOT_DIR");
   if (!settings.screenshotDir.empty()) settings::MakeFolder("PC_SCREENSHOT_DIR", settings.screenshotDir);
-  return std::make_unique<WindowBackend>(std::move(settings));
+  return settings;
 }
+
+std::unique_ptr<Backend> Make(Settings settings) { return std::make_unique<WindowBackend>(std::move(settings)); }
 
 }  // namespace pc::window

@@ -3,14 +3,22 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
-#include "pc/backend.h"
+#include "pc/host.h"
 
 namespace pc::window {
 
+struct Settings {
+  int scale = 0;  // 0: as large as fits the display
+  std::string screenshotDir;
+  std::string name;  // the window's title and the start of its screenshots' names
+};
+// Reads its settings (PC_SCALE, PC_SCREENSHOT_DIR); a bad value ends the program.
+Settings ReadSettings();
+
 // Whether a display can be opened (X11 or Wayland).
 bool Available();
-// Reads its settings; a bad value ends the program.
-std::unique_ptr<Backend> Make();
+std::unique_ptr<Backend> Make(Settings settings);
 
 }  // namespace pc::window

@@ -11,7 +11,7 @@
 
 #include "loader/title_scene.h"
 #include "pc/console.h"
-#include "pc/detail.h"
+#include "pc/host.h"
 #include "pc/headless/headless.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -20,6 +20,8 @@
 #include "vga/fader.h"
 
 namespace {
+
+const pc::Description kLoader{"loader", "headless", "loader: not a terminal", "loader: no display"};
 
 void RunLoader(std::string_view keys) {
   pc::headless::Start(keys);
@@ -126,7 +128,7 @@ TEST(LoaderFlow, CreditLineGoesWhereTheCursorWasAndWrapsFromTheBottomRow) {
     EXPECT_EQ(pc::console::WhereX(), c.endColumn);
     EXPECT_EQ(pc::console::WhereY(), c.endRow);
     // What a window echoes to the terminal when it closes.
-    EXPECT_EQ(pc::detail::LastWrittenText(), credit);
+    EXPECT_EQ(pc::host::LastWrittenText(), credit);
   }
 }
 
@@ -151,7 +153,7 @@ TEST(LoaderFlow, BannerSwitchPutsThePlayersLineOnTheSavedScreen) {
   for (const Case& c : cases) {
     std::vector<char*> argv;
     for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
-    ASSERT_EQ(pc::Run(static_cast<int>(argv.size()), argv.data(), pc::Program::kLoader, &loader::Main), 0);
+    ASSERT_EQ(pc::Run(static_cast<int>(argv.size()), argv.data(), kLoader, &loader::Main), 0);
     // The DOS prompt's line, then the banner; the cursor below the last line written.
     EXPECT_EQ(SavedRow(1).substr(0, 13), "C:\\MVT>loader");
     EXPECT_EQ(SavedRow(2) != std::string(80, ' '), c.banner);
@@ -160,7 +162,7 @@ TEST(LoaderFlow, BannerSwitchPutsThePlayersLineOnTheSavedScreen) {
     // What a window echoes to the terminal when it closes: the banner, then the credit line.
     std::string banner = SavedRow(2);
     banner.erase(banner.find_last_not_of(' ') + 1);
-    EXPECT_EQ(pc::detail::LastWrittenText(),
+    EXPECT_EQ(pc::host::LastWrittenText(),
               c.banner ? banner + "\n" + loader::kCreditLine : std::string(loader::kCreditLine));
   }
   unsetenv("PC_BACKEND");

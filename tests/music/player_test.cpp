@@ -15,7 +15,7 @@
 #include "music/hsc.h"
 #include "pc/audio.h"
 #include "pc/console.h"
-#include "pc/detail.h"
+#include "pc/host.h"
 #include "pc/headless/headless.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
@@ -32,7 +32,7 @@ class Player : public ::testing::Test {
     song.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     ASSERT_EQ(song.size(), 2740u);
     pc::headless::Start();
-    pc::detail::SetAudioRecorder([this](const std::int16_t* s, std::size_t frames, int) {
+    pc::host::SetAudioRecorder([this](const std::int16_t* s, std::size_t frames, int) {
       samples.insert(samples.end(), s, s + 2 * frames);
     });
   }
@@ -149,7 +149,7 @@ TEST_P(Banner, OnlyWithTheSwitchLast) {
   for (const auto& a : GetParam().args) args.push_back(a);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
-  pc::detail::SetArguments(static_cast<int>(argv.size()), argv.data());
+  pc::host::SetArguments(static_cast<int>(argv.size()), argv.data());
 
   HscStartup();
   const std::uint8_t* text = pc::ColourTextPage();
@@ -171,7 +171,7 @@ TEST(Emulation, ChosenBySettingAndNamedInTheBanner) {
     pc::headless::Start();
     std::string loader = "loader", banner = "/#";
     char* argv[] = {loader.data(), banner.data()};
-    pc::detail::SetArguments(2, argv);
+    pc::host::SetArguments(2, argv);
     HscStartup();
     std::string row(80, ' ');
     for (int x = 0; x < 80; ++x) row[x] = static_cast<char>(pc::ColourTextPage()[2 * x]);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "pc/console.h"
-#include "pc/detail.h"
+#include "pc/host.h"
 #include "pc/headless/headless.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
@@ -103,7 +103,7 @@ TEST_F(Console, LastWrittenTextFollowsTheWrapAndTheScroll) {
     ClrScr();
     GotoXY(c.column, c.row);
     Write(c.text);
-    EXPECT_EQ(pc::detail::LastWrittenText(), c.expected) << c.column << "," << c.row;
+    EXPECT_EQ(pc::host::LastWrittenText(), c.expected) << c.column << "," << c.row;
   }
 }
 
@@ -144,7 +144,7 @@ TEST_F(Console, LastWrittenTextKeepsARunOfWritesLineByLine) {
     ClrScr();
     GotoXY(1, 2);
     c.write(banner);
-    EXPECT_EQ(pc::detail::LastWrittenText(), c.expected) << c.what;
+    EXPECT_EQ(pc::host::LastWrittenText(), c.expected) << c.what;
   }
 }
 

@@ -9,12 +9,15 @@
 #include "pc/audio.h"
 #include "pc/bios.h"
 #include "pc/console.h"
-#include "pc/detail.h"
+#include "pc/host.h"
 #include "pc/headless/headless.h"
 #include "pc/machine.h"
 #include "pc/settings.h"
 
 namespace {
+
+const pc::Description kSmall{"small", "headless", "small: standard input and output are not a terminal",
+                             "small: no display found"};
 
 namespace fs = std::filesystem;
 using pc::headless::ParseScript;
@@ -98,23 +101,58 @@ TEST(Headless, RunTakesItsSettingsFromTheEnvironmentAndWritesSnapshots) {
   ::setenv("PC_SNAPSHOT_DIR", dir.c_str(), 1);
   char name[] = "appgen";
   char* argv[] = {name, nullptr};
-  EXPECT_EQ(pc::Run(1, argv, pc::Program::kAppgen, &SmallProgram), 0);
+  EXPECT_EQ(pc::Run(1, argv, kSmall, &SmallProgram), 0);
   std::ifstream snap(dir / "typed.txt");
   std::string first, second;
   std::getline(snap, first);
   std::getline(snap, second);
-  EXPECT_EQ(first, "C:\\MVT>appgen");
+  EXPECT_EQ(first, "C:\\MVT>small");
   EXPECT_EQ(second, "hi");
   EXPECT_TRUE(fs::exists(dir / "final.bin"));
 
   ::setenv("PC_KEYS", "<Bogus>", 1);
-  EXPECT_EQ(pc::Run(1, argv, pc::Program::kAppgen, &SmallProgram), 2);
+  EXPECT_EQ(pc::Run(1, argv, kSmall, &SmallProgram), 2);
   ::setenv("PC_BACKEND", "teletype", 1);
-  EXPECT_EQ(pc::Run(1, argv, pc::Program::kAppgen, &SmallProgram), 2);
+  EXPECT_EQ(pc::Run(1, argv, kSmall, &SmallProgram), 2);
   ::unsetenv("PC_BACKEND");
   ::unsetenv("PC_KEYS");
   ::unsetenv("PC_SNAPSHOT_DIR");
   fs::remove_all(dir);
+}
+
+// A bad setting of the chosen backend is told before its host is missing;
+// a missing host, in the program's own words.
+TEST(Headless, RunTellsABadSettingBeforeAMissingHost) {
+  struct Case {
+    const char* backend;
+    const char* setting;  // nullptr: none set
+    const char* value;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"window", "PC_SCALE", "9", "setting PC_SCALE=\"9\""},
+      {"window", nullptr, nullptr, kSmall.noDisplay},
+      {"terminal", "PC_COLOR", "24bit", "setting PC_COLOR=\"24bit\""},
+      {"terminal", nullptr, nullptr, kSmall.noTerminal},
+  };
+  const std::string display = getenv("DISPLAY") != nullptr ? getenv("DISPLAY") : "";
+  const std::string wayland = getenv("WAYLAND_DISPLAY") != nullptr ? getenv("WAYLAND_DISPLAY") : "";
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  char name[] = "small";
+  char* argv[] = {name, nullptr};
+  for (const Case& c : cases) {
+    ::setenv("PC_BACKEND", c.backend, 1);
+    if (c.setting != nullptr) ::setenv(c.setting, c.value, 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(pc::Run(1, argv, kSmall, &SmallProgram), 2) << c.told;
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
+    if (c.setting != nullptr) ::unsetenv(c.setting);
+  }
+  ::unsetenv("PC_BACKEND");
+  if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+  if (!wayland.empty()) ::setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
 }
 
 // Without ffmpeg on PATH a video is numbered PNG frames: one for each
@@ -168,8 +206,8 @@ TEST(Headless, LastWrittenTextIsTheProgramsOwn) {
   char name[] = "appgen";
   char* argv[] = {name, nullptr};
   for (const Case& c : {Case{&SmallProgram, "hi"}, Case{&SilentProgram, ""}}) {
-    EXPECT_EQ(pc::Run(1, argv, pc::Program::kAppgen, c.program), 0);
-    EXPECT_EQ(pc::detail::LastWrittenText(), c.text);
+    EXPECT_EQ(pc::Run(1, argv, kSmall, c.program), 0);
+    EXPECT_EQ(pc::host::LastWrittenText(), c.text);
   }
   ::unsetenv("PC_BACKEND");
   ::unsetenv("PC_KEYS");
@@ -245,7 +283,7 @@ TEST_P(RunSettings, EndAsTheyShould) {
   char* argv[] = {name, nullptr};
   g_programRan = false;
   ::testing::internal::CaptureStderr();
-  const int code = pc::Run(1, argv, pc::Program::kAppgen, &SoundProgram);
+  const int code = pc::Run(1, argv, kSmall, &SoundProgram);
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, c.code) << said;
   for (const char* words : c.said) EXPECT_NE(said.find(Expand(words)), std::string::npos) << said;
@@ -314,7 +352,7 @@ TEST(Headless, WavHeaderCountsTheSoundWritten) {
   ::setenv("PC_WAV", (dir / "m.wav").c_str(), 1);
   char name[] = "appgen";
   char* argv[] = {name, nullptr};
-  EXPECT_EQ(pc::Run(1, argv, pc::Program::kAppgen, &SoundProgram), 0);
+  EXPECT_EQ(pc::Run(1, argv, kSmall, &SoundProgram), 0);
   std::ifstream in(dir / "m.wav", std::ios::binary);
   const std::string wav(std::istreambuf_iterator<char>(in), {});
   ASSERT_GT(wav.size(), 44u);

@@ -2,7 +2,7 @@
 
 #include "pc/clock.h"
 #include "pc/headless/headless.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/ports.h"
 
 namespace {

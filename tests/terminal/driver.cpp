@@ -130,6 +130,9 @@ void Program() {
   }
 }
 
+const pc::Description kDriver{"driver", "terminal", "driver: standard input and output are not a terminal",
+                              "driver: no display found"};
+
 }  // namespace
 
-int main(int argc, char** argv) { return pc::Run(argc, argv, pc::Program::kAppgen, Program); }
+int main(int argc, char** argv) { return pc::Run(argc, argv, kDriver, Program); }

@@ -41,11 +41,11 @@ TEST_P(TerminalSettings, AcceptsOrRefuses) {
     setenv(s.name, s.value, 1);
   }
   if (s.accepted) {
-    EXPECT_NE(pc::terminal::Make(), nullptr);
+    EXPECT_NE(pc::terminal::Make(pc::terminal::ReadSettings()), nullptr);
     return;
   }
   try {
-    (void)pc::terminal::Make();
+    (void)pc::terminal::Make(pc::terminal::ReadSettings());
     ADD_FAILURE() << s.name << "=" << s.value << " accepted";
   } catch (const pc::ProgramEnd& end) {
     EXPECT_EQ(end.code, 2);

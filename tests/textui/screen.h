@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/backend.h"
+#include "pc/host.h"
 #include "pc/console.h"
 #include "pc/headless/headless.h"
 #include "pc/keyboard.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pc/headless/headless.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/ports.h"
 
 namespace {

@@ -92,4 +92,11 @@ void Demo() {
 
 }  // namespace
 
-int main(int argc, char** argv) { return pc::Run(argc, argv, pc::Program::kLoader, Demo); }
+namespace {
+
+const pc::Description kDemo{"window_demo", "window", "window_demo: standard input and output are not a terminal",
+                            "window_demo: no display found"};
+
+}  // namespace
+
+int main(int argc, char** argv) { return pc::Run(argc, argv, kDemo, Demo); }

@@ -1,0 +1,45 @@
+// The machine as its backends and tests see it: the backend it runs on, the
+// power-on reset, the trace, and what a backend reads beyond the display
+// state (display.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "pc/backend.h"
+#include "pc/display.h"
+#include "pc/end.h"
+#include "pc/trace.h"
+
+namespace pc {
+
+// Power-on state with the given backend: memory cleared, mode 3 with its DAC
+// defaults, cursor at (1, 1) with the underline shape, console attribute 07h,
+// keyboard empty, audio closed. Run calls it; tests call it to start afresh.
+void Reset(std::unique_ptr<Backend> backend);
+
+}  // namespace pc
+
+namespace pc::host {
+
+// The command line that Arguments() gives (argv[1..]).
+void SetArguments(int argc, char** argv);
+
+// Whether the console holds the scan code of an extended key for the next read.
+bool ScanPending();
+
+// What the program's latest run of console Writes wrote (each Write beginning
+// where the one before it left the cursor), as it stands on the text page now:
+// each line it wrote from its start to where a CR or LF ended it, the last one
+// up to the cursor, rows it wrapped over joined, lines apart by '\n'. A line
+// whose start has scrolled off the top, or with the cursor before it, is left out.
+std::string LastWrittenText();
+
+// Receives every block of sound the machine pulls itself (for recording).
+using AudioRecorder = std::function<void(const std::int16_t* samples, std::size_t frames, int rate)>;
+void SetAudioRecorder(AudioRecorder recorder);
+
+}  // namespace pc::host
