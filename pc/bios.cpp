@@ -159,6 +159,7 @@ void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine) {
 
 CursorShapeLines CursorShape() { return g_bios.shape; }
 bool BlinkEnabled() { return g_bios.blink; }
+std::uint8_t* TextPage() { return g_bios.mode == 7 ? MonoTextPage() : ColourTextPage(); }
 
 detail::CursorPos detail::Cursor() { return g_bios.cursor; }
 void detail::SetCursor(CursorPos pos) { g_bios.cursor = pos; }

@@ -42,10 +42,14 @@ void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine);
 struct CursorShapeLines {
   std::uint8_t start = 6, end = 7;
   bool hidden() const { return (start & 0x20) != 0; }
+  friend bool operator==(const CursorShapeLines&, const CursorShapeLines&) = default;
 };
 CursorShapeLines CursorShape();
 
 // Whether attribute bit 7 blinks (the VGA's default) or brightens the background.
 bool BlinkEnabled();
+
+// The text page of the current mode: B000h in mode 7, B800h in the others.
+std::uint8_t* TextPage();
 
 }  // namespace pc

@@ -35,10 +35,8 @@ int g_runEnd = -1;  // where the latest Write left the cursor
 
 int CellOf(const detail::CursorPos& pos) { return pos.row * kColumns + pos.column; }
 
-std::uint8_t* Page() { return VideoMode() == 7 ? Segment(kMonoTextSegment) : Segment(kColourTextSegment); }
-
 void ScrollUp() {
-  std::uint8_t* page = Page();
+  std::uint8_t* page = TextPage();
   std::memmove(page, page + kColumns * 2, (kRows - 1) * kColumns * 2);
   std::uint8_t* last = page + (kRows - 1) * kColumns * 2;
   for (int c = 0; c < kColumns; ++c) {
@@ -94,7 +92,7 @@ void Put(detail::CursorPos& pos, std::uint8_t ch) {
     default:
       break;
   }
-  std::uint8_t* cell = Page() + (pos.row * kColumns + pos.column) * 2;
+  std::uint8_t* cell = TextPage() + (pos.row * kColumns + pos.column) * 2;
   cell[0] = ch;
   cell[1] = g_attr;
   if (++pos.column >= kColumns) {
@@ -119,7 +117,7 @@ std::uint8_t TextAttr() { return g_attr; }
 void SetTextAttr(std::uint8_t attr) { g_attr = attr; }
 
 void ClrScr() {
-  std::uint8_t* page = Page();
+  std::uint8_t* page = TextPage();
   for (int i = 0; i < kColumns * kRows; ++i) {
     page[i * 2] = ' ';
     page[i * 2 + 1] = g_attr;
@@ -176,7 +174,7 @@ bool ScanPending() { return console::g_scanPending; }
 
 std::string LastWrittenText() {
   const int cursor = console::CellOf(detail::Cursor());
-  const std::uint8_t* page = console::Page();
+  const std::uint8_t* page = TextPage();
   std::string text;
   bool first = true;
   for (const console::WrittenLine& line : console::g_run) {
@@ -198,7 +196,7 @@ void StartConsole() {
   console::g_run.clear();
   console::g_runEnd = -1;
   const CursorPos pos = Cursor();
-  const std::uint8_t* page = VideoMode() == 7 ? Segment(kMonoTextSegment) : Segment(kColourTextSegment);
+  const std::uint8_t* page = TextPage();
   console::g_attr = page[(pos.row * 80 + pos.column) * 2 + 1] & 0x7F;
 }
 

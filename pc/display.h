@@ -1,12 +1,34 @@
-// How a VGA turns text attributes and DAC entries into colours on the monitor.
+// What the monitor shows: the display state a backend draws from, and how a
+// VGA turns text attributes and DAC entries into colours.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "pc/ports.h"
+#include "pc/bios.h"
+#include "pc/memory.h"
 
 namespace pc::display {
+
+// Everything a backend shows of the machine besides the mode-13h frame: the
+// mode, the text page of that mode, the DAC, the BIOS cursor and whether
+// attribute bit 7 blinks. Two looks that compare equal show the same.
+struct State {
+  std::uint8_t mode = 3;
+  std::array<std::uint8_t, kTextPageBytes> page{};
+  std::array<std::uint8_t, 768> dac{};
+  int cursorColumn = 0, cursorRow = 0;  // 0-based
+  CursorShapeLines cursorShape{};
+  bool blink = true;
+
+  bool graphics() const { return mode == 0x13; }
+  bool monochrome() const { return mode == 0x07; }
+  friend bool operator==(const State&, const State&) = default;
+};
+
+// The machine's display as it is now, into a state the caller keeps.
+void Look(State& state);
+State Now();
 
 // The attribute controller's default palette registers: text colour 0..15 to
 // DAC entry (0..5 and 7 to themselves, 6 to 14h, 8..15 to 38h..3Fh).
@@ -23,12 +45,12 @@ inline constexpr std::uint8_t Expand(std::uint8_t v) {
   return static_cast<std::uint8_t>((v << 2) | (v >> 4));
 }
 
-inline Rgb DacColour(std::uint8_t entry) {
-  const std::uint8_t* dac = Dac();
-  return {Expand(dac[entry * 3]), Expand(dac[entry * 3 + 1]), Expand(dac[entry * 3 + 2])};
+// The colour of DAC entry `entry` of a 768-byte DAC.
+inline Rgb DacColour(const std::uint8_t* dac, std::uint8_t entry) {
+  return {Expand(dac[entry * 3] & 0x3F), Expand(dac[entry * 3 + 1] & 0x3F), Expand(dac[entry * 3 + 2] & 0x3F)};
 }
 
-// The colour of text colour c (0..15) with the DAC as it is now.
-inline Rgb TextColour(int c) { return DacColour(kAttributePalette[c & 15]); }
+// The colour of text colour c (0..15) through the attribute palette and the DAC.
+inline Rgb TextColour(const std::uint8_t* dac, int c) { return DacColour(dac, kAttributePalette[c & 15]); }
 
 }  // namespace pc::display

@@ -236,18 +236,19 @@ class HeadlessBackend final : public Backend {
   std::uint64_t soundFrames_ = 0;  // recorded so far
 };
 
-std::string AnsiLine(const std::uint8_t* row) {
+std::string AnsiLine(const display::State& state, int r) {
+  const std::uint8_t* row = state.page.data() + r * 160;
   std::string out;
   int lastAttr = -1;
   for (int c = 0; c < 80; ++c) {
     const std::uint8_t ch = row[c * 2];
     const std::uint8_t attr = row[c * 2 + 1];
     if (attr != lastAttr) {
-      const display::Rgb fg = display::TextColour(attr & 15);
-      const display::Rgb bg = display::TextColour((attr >> 4) & (BlinkEnabled() ? 7 : 15));
+      const display::Rgb fg = display::TextColour(state.dac.data(), attr & 15);
+      const display::Rgb bg = display::TextColour(state.dac.data(), (attr >> 4) & (state.blink ? 7 : 15));
       char sgr[64];
       std::snprintf(sgr, sizeof sgr, "\x1b[0;%s38;2;%d;%d;%d;48;2;%d;%d;%dm",
-                    (attr & 0x80) && BlinkEnabled() ? "5;" : "", fg.r, fg.g, fg.b, bg.r, bg.g, bg.b);
+                    (attr & 0x80) && state.blink ? "5;" : "", fg.r, fg.g, fg.b, bg.r, bg.g, bg.b);
       out += sgr;
       lastAttr = attr;
     }
@@ -262,11 +263,11 @@ std::unique_ptr<Backend> Make(const Options& options) { return std::make_unique<
 
 void WriteSnapshot(const std::string& dir, const std::string& name) {
   const std::string base = dir + "/" + name;
-  const std::uint8_t mode = VideoMode();
-  if (mode == 0x13) {
+  const display::State state = display::Now();
+  if (state.graphics()) {
     WriteFile(base + ".frame", GraphicsFrame(), kFrameBytes);
   } else {
-    const std::uint8_t* page = mode == 7 ? MonoTextPage() : ColourTextPage();
+    const std::uint8_t* page = state.page.data();
     WriteFile(base + ".bin", page, kTextPageBytes);
     std::string text, ansi;
     for (int r = 0; r < 25; ++r) {
@@ -275,13 +276,13 @@ void WriteSnapshot(const std::string& dir, const std::string& name) {
       std::string utf8 = cp437::ToUtf8(line);
       while (!utf8.empty() && utf8.back() == ' ') utf8.pop_back();
       text += utf8 + "\n";
-      ansi += AnsiLine(page + r * 160);
+      ansi += AnsiLine(state, r);
     }
     WriteFile(base + ".txt", text.data(), text.size());
     WriteFile(base + ".ans", ansi.data(), ansi.size());
   }
-  WriteFile(base + ".dac", Dac(), 768);
-  if (!image::WritePng(base + ".png", image::RenderScreen()))
+  WriteFile(base + ".dac", state.dac.data(), state.dac.size());
+  if (!image::WritePng(base + ".png", image::RenderScreen(state, clock::FrameAt(clock::Now()))))
     throw ProgramEnd{2, "PC_SNAPSHOT_DIR: cannot write " + base + ".png"};
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pc/bios.h"
+#include "pc/display.h"
 
 namespace pc::image {
 
@@ -38,10 +39,6 @@ inline constexpr std::uint64_t kTextBlinkFrames = 16;
 // The 256 DAC entries (768 bytes of 6-bit intensities) as 0xFFRRGGBB.
 using Colours = std::array<std::uint32_t, 256>;
 Colours DacColours(const std::uint8_t* dac);
-
-// The DAC entry that text attribute colour 0..15 shows with the attribute
-// controller's default palette: 0-5 and 7 themselves, 6 14h, 8-15 38h-3Fh.
-std::uint8_t AttributeDacIndex(int colour);
 
 // The 16 bytes of a glyph of the font, top row first, bit 7 leftmost.
 const std::uint8_t* Glyph(std::uint8_t ch);
@@ -75,14 +72,17 @@ void DrawFrame(const std::uint8_t* frame, const Colours& colours, std::uint32_t*
 void DrawFrameRows(const std::uint8_t* frame, const Colours& colours, std::uint32_t* out, std::size_t pitch,
                    int firstRow, int endRow);
 
-// The text screen of the machine as it is now, in the phases of display frame `frame`.
-TextScreen CurrentTextScreen(std::uint64_t frame);
+// The text screen of a display state (which it points into), in the phases
+// of display frame `frame`.
+TextScreen TextScreenOf(const display::State& state, std::uint64_t frame);
 // Whether the machine is in mode 13h (otherwise it shows a text page).
 bool GraphicsMode();
 
 // What the monitor shows now (at display frame `frame` for the blink phases).
 Picture RenderScreen();
 Picture RenderScreen(std::uint64_t frame);
+// The same for a display state (the frame, in mode 13h, as it is now).
+Picture RenderScreen(const display::State& state, std::uint64_t frame);
 
 // 0xFFRRGGBB pixels to a picture.
 Picture ToPicture(const std::uint32_t* pixels, int width, int height, std::size_t pitch);

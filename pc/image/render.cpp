@@ -54,8 +54,6 @@ Colours DacColours(const std::uint8_t* dac) {
   return colours;
 }
 
-std::uint8_t AttributeDacIndex(int colour) { return kAttributePalette[colour & 0x0F]; }
-
 const std::uint8_t* Glyph(std::uint8_t ch) { return mvt::data::Cp437Font + ch * kCellHeight; }
 
 CursorLines CursorScanLines(CursorShapeLines shape) {
@@ -141,22 +139,17 @@ void DrawText(const TextScreen& screen, std::uint32_t* out, std::size_t pitch) {
 
 bool GraphicsMode() { return VideoMode() == 0x13; }
 
-TextScreen CurrentTextScreen(std::uint64_t frame) {
+TextScreen TextScreenOf(const display::State& state, std::uint64_t frame) {
   TextScreen screen;
-  const bool mono = VideoMode() == 0x07;
-  screen.page = mono ? MonoTextPage() : ColourTextPage();
-  screen.dac = Dac();
-  screen.monochrome = mono;
-  screen.blinkEnabled = BlinkEnabled();
+  screen.page = state.page.data();
+  screen.dac = state.dac.data();
+  screen.monochrome = state.monochrome();
+  screen.blinkEnabled = state.blink;
   screen.blinkVisible = (frame / kTextBlinkFrames) % 2 == 0;
   screen.cursorVisible = (frame / kCursorBlinkFrames) % 2 == 0;
-  Registers regs;
-  regs.ax = 0x0300;
-  Int10(regs);
-  screen.cursorRow = regs.dx >> 8;
-  screen.cursorColumn = regs.dx & 0xFF;
-  screen.cursorShape.start = regs.ch();
-  screen.cursorShape.end = regs.cl();
+  screen.cursorRow = state.cursorRow;
+  screen.cursorColumn = state.cursorColumn;
+  screen.cursorShape = state.cursorShape;
   return screen;
 }
 
@@ -177,16 +170,18 @@ Picture ToPicture(const std::uint32_t* pixels, int width, int height, std::size_
   return picture;
 }
 
-Picture RenderScreen(std::uint64_t frame) {
-  if (GraphicsMode()) {
+Picture RenderScreen(const display::State& state, std::uint64_t frame) {
+  if (state.graphics()) {
     std::vector<std::uint32_t> pixels(kFrameWidth * kFrameHeight);
-    DrawFrame(GraphicsFrame(), DacColours(Dac()), pixels.data(), kFrameWidth);
+    DrawFrame(GraphicsFrame(), DacColours(state.dac.data()), pixels.data(), kFrameWidth);
     return ToPicture(pixels.data(), kFrameWidth, kFrameHeight, kFrameWidth);
   }
   std::vector<std::uint32_t> pixels(kTextWidth * kTextHeight);
-  DrawText(CurrentTextScreen(frame), pixels.data(), kTextWidth);
+  DrawText(TextScreenOf(state, frame), pixels.data(), kTextWidth);
   return ToPicture(pixels.data(), kTextWidth, kTextHeight, kTextWidth);
 }
+
+Picture RenderScreen(std::uint64_t frame) { return RenderScreen(display::Now(), frame); }
 
 Picture RenderScreen() { return RenderScreen(clock::FrameAt(clock::Now())); }
 

@@ -8,10 +8,7 @@
 namespace pc::terminal {
 namespace {
 
-
-struct Rgb {
-  int r, g, b;
-};
+using display::Rgb;
 
 int Distance(Rgb a, Rgb b) {
   return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b);
@@ -20,18 +17,18 @@ int Distance(Rgb a, Rgb b) {
 // xterm's 256-colour palette above the 16 themeable entries.
 Rgb Palette256(int index) {
   if (index >= 232) {
-    const int v = 8 + 10 * (index - 232);
+    const auto v = static_cast<std::uint8_t>(8 + 10 * (index - 232));
     return {v, v, v};
   }
-  static constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
+  static constexpr std::uint8_t kLevels[6] = {0, 95, 135, 175, 215, 255};
   const int i = index - 16;
   return {kLevels[i / 36], kLevels[i / 6 % 6], kLevels[i % 6]};
 }
 
 // The 16 text colours as a CGA shows them, by DOS number.
 Rgb Cga(int dos) {
-  const int hi = (dos & 8) ? 0x55 : 0;
-  Rgb c{(dos & 4) ? 0xAA + hi : hi, (dos & 2) ? 0xAA + hi : hi, (dos & 1) ? 0xAA + hi : hi};
+  const auto level = [dos](int bit) { return static_cast<std::uint8_t>(((dos & bit) ? 0xAA : 0) + ((dos & 8) ? 0x55 : 0)); };
+  Rgb c{level(4), level(2), level(1)};
   if (dos == 6) c.g = 0x55;  // brown
   return c;
 }

@@ -14,9 +14,8 @@
 
 #include "pc/bios.h"
 #include "pc/clock.h"
+#include "pc/display.h"
 #include "pc/keyboard.h"
-#include "pc/memory.h"
-#include "pc/ports.h"
 #include "pc/settings.h"
 #include "pc/terminal/keys.h"
 #include "pc/terminal/screen.h"
@@ -33,15 +32,12 @@ std::uint64_t MonotonicMicros() {
   return static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
 }
 
-// The BIOS cursor: place from function 03h, shape from its start and end lines.
-Cursor BiosCursor() {
-  Registers regs;
-  regs.ax = 0x0300;
-  Int10(regs);
+// The BIOS cursor of a display state, from its place and its start and end lines.
+Cursor TerminalCursor(const display::State& state) {
   Cursor cursor;
-  cursor.row = regs.dx >> 8;
-  cursor.column = regs.dx & 0xFF;
-  const CursorShapeLines shape = CursorShape();
+  cursor.row = state.cursorRow;
+  cursor.column = state.cursorColumn;
+  const CursorShapeLines shape = state.cursorShape;
   const int start = shape.start & 0x1F, end = shape.end & 0x1F;
   // Bit 5 of the start line hides it, and so does a start below the end.
   cursor.visible = !shape.hidden() && start <= end && cursor.row < kRows && cursor.column < kColumns;
@@ -221,42 +217,35 @@ class TerminalBackend final : public Backend {
     changed_ = true;
   }
 
+  // The screen of what was composed last.
   void Compose() {
-    const std::uint8_t mode = VideoMode();
-    if (mode == 7) {
-      ComposeMonoText(screen_, MonoTextPage(), Dac(), BlinkEnabled(), encoder_.mode());
-    } else if (mode <= 3) {
-      ComposeColourText(screen_, ColourTextPage(), Dac(), BlinkEnabled(), encoder_.mode());
+    const display::State& state = composed_;
+    if (state.mode == 7) {
+      ComposeMonoText(screen_, state.page.data(), state.dac.data(), state.blink, encoder_.mode());
+    } else if (state.mode <= 3) {
+      ComposeColourText(screen_, state.page.data(), state.dac.data(), state.blink, encoder_.mode());
     } else {
       ComposeNotice(screen_, "The screen is in a graphics mode, which a terminal cannot show.", encoder_.mode());
       return;
     }
-    screen_.cursor = BiosCursor();
+    screen_.cursor = TerminalCursor(state);
   }
 
   // The terminal's contents are unknown: the next refresh draws it all.
   void Invalidate() {
     encoder_.Invalidate();
-    inputKnown_ = false;
+    composedKnown_ = false;
   }
 
-  // Whether what the screen is composed from is as it was at the last
-  // refresh; if not, keeps it for the next look. Most refreshes while a
-  // program waits find nothing new, and this costs less than composing.
-  bool SameInput() {
-    const std::uint8_t mode = VideoMode();
-    const std::uint8_t* page = mode == 7 ? MonoTextPage() : ColourTextPage();
-    const Cursor cursor = BiosCursor();
-    const bool same = inputKnown_ && mode == input_.mode && BlinkEnabled() == input_.blink &&
-                      cursor == input_.cursor && std::equal(page, page + kTextPageBytes, input_.page.begin()) &&
-                      std::equal(Dac(), Dac() + input_.dac.size(), input_.dac.begin());
+  // Whether the display is as it was when the screen was composed last; if
+  // not, keeps it for composing. Most refreshes while a program waits find
+  // nothing new, and this costs less than composing.
+  bool SameAsComposed() {
+    display::Look(look_);
+    const bool same = composedKnown_ && look_ == composed_;
     if (!same) {
-      input_.mode = mode;
-      input_.blink = BlinkEnabled();
-      input_.cursor = cursor;
-      std::copy(page, page + kTextPageBytes, input_.page.begin());
-      std::copy(Dac(), Dac() + input_.dac.size(), input_.dac.begin());
-      inputKnown_ = true;
+      composed_ = look_;
+      composedKnown_ = true;
     }
     return same;
   }
@@ -265,25 +254,18 @@ class TerminalBackend final : public Backend {
     lastRefresh_ = now;
     changed_ = false;
     if (!tty::Active() || !fits_) return;
-    if (SameInput()) return;
+    if (SameAsComposed()) return;
     Compose();
     out_.clear();
     encoder_.Encode(screen_, out_);
     if (!out_.empty()) tty::Write(out_);
   }
 
-  struct Input {
-    std::uint8_t mode = 0;
-    bool blink = false;
-    Cursor cursor;
-    std::array<std::uint8_t, kTextPageBytes> page{};
-    std::array<std::uint8_t, 768> dac{};
-  };
-
   std::string term_;
   Encoder encoder_;
-  Input input_;
-  bool inputKnown_ = false;
+  display::State composed_;  // what the screen was composed from last
+  display::State look_;      // the display as the latest refresh found it
+  bool composedKnown_ = false;
   KeyDecoder decoder_;
   Screen screen_;
   std::string out_;

@@ -26,6 +26,7 @@
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/cp437.h"
+#include "pc/display.h"
 #include "pc/image/image.h"
 #include "pc/keyboard.h"
 #include "pc/host.h"
@@ -67,23 +68,21 @@ ColourSet ColoursOf(const std::uint8_t* row) {
 }
 
 // What the window shows, kept so that a screenshot is exactly that, and so
-// that an unchanged text screen is not drawn again.
+// that an unchanged text screen is not drawn again: the display state (in
+// mode 13h, its DAC with the frame), and for text the phases of its blinking.
 struct Shown {
   bool any = false;
   bool graphics = false;
+  display::State state;
   std::array<std::uint8_t, kFrameBytes> frame{};
   std::array<ColourSet, image::kFrameHeight> rowColours{};  // the colours each row of frame uses
-  std::array<std::uint8_t, 768> dac{};
-  std::array<std::uint8_t, kTextPageBytes> page{};
-  image::TextScreen text;
+  bool blinkVisible = true, cursorVisible = true;
 
-  bool SameText(const image::TextScreen& t) const {
-    return any && !graphics && std::memcmp(page.data(), t.page, page.size()) == 0 &&
-           std::memcmp(dac.data(), t.dac, dac.size()) == 0 && text.monochrome == t.monochrome &&
-           text.blinkEnabled == t.blinkEnabled && text.blinkVisible == t.blinkVisible &&
-           text.cursorVisible == t.cursorVisible && text.cursorColumn == t.cursorColumn &&
-           text.cursorRow == t.cursorRow && text.cursorShape.start == t.cursorShape.start &&
-           text.cursorShape.end == t.cursorShape.end;
+  image::TextScreen Text() const {
+    image::TextScreen text = image::TextScreenOf(state, 0);
+    text.blinkVisible = blinkVisible;
+    text.cursorVisible = cursorVisible;
+    return text;
   }
 };
 
@@ -335,13 +334,14 @@ class WindowBackend final : public Backend {
     lastFrameShown_ = Now();
     if (!again) {
       std::memcpy(shown_.frame.data(), frame, kFrameBytes);
-      std::memcpy(shown_.dac.data(), dac, shown_.dac.size());
+      std::memcpy(shown_.state.dac.data(), dac, shown_.state.dac.size());
       shown_.any = true;
       shown_.graphics = true;
       for (int y = 0; y < image::kFrameHeight; ++y) {
         shown_.rowColours[y] = ColoursOf(shown_.frame.data() + y * image::kFrameWidth);
       }
-      image::DrawFrame(shown_.frame.data(), image::DacColours(shown_.dac.data()), picture_.data(), image::kFrameWidth);
+      image::DrawFrame(shown_.frame.data(), image::DacColours(shown_.state.dac.data()), picture_.data(),
+                       image::kFrameWidth);
       Present(image::kFrameWidth, image::kFrameHeight);
       return;
     }
@@ -351,7 +351,9 @@ class WindowBackend final : public Backend {
     // leaves most rows as they were.
     ColourSet recoloured;
     for (int i = 0; i < 256; ++i) {
-      if (std::memcmp(dac + 3 * i, shown_.dac.data() + 3 * i, 3) != 0) recoloured.Add(static_cast<std::uint8_t>(i));
+      if (std::memcmp(dac + 3 * i, shown_.state.dac.data() + 3 * i, 3) != 0) {
+        recoloured.Add(static_cast<std::uint8_t>(i));
+      }
     }
     const image::Colours colours = image::DacColours(dac);
     runs_.clear();
@@ -371,21 +373,22 @@ class WindowBackend final : public Backend {
         runs_.push_back({y, y + 1});
       }
     }
-    std::memcpy(shown_.dac.data(), dac, shown_.dac.size());
+    std::memcpy(shown_.state.dac.data(), dac, shown_.state.dac.size());
     if (!runs_.empty()) Present(image::kFrameWidth, image::kFrameHeight, runs_);
   }
 
   void ShowText(std::uint64_t frame) {
-    const image::TextScreen now = image::CurrentTextScreen(frame);
-    if (shown_.SameText(now) && !layoutDue_) return;
-    std::memcpy(shown_.page.data(), now.page, shown_.page.size());
-    std::memcpy(shown_.dac.data(), now.dac, shown_.dac.size());
-    shown_.text = now;
-    shown_.text.page = shown_.page.data();
-    shown_.text.dac = shown_.dac.data();
+    display::Look(look_);
+    const image::TextScreen now = image::TextScreenOf(look_, frame);
+    const bool same = shown_.any && !shown_.graphics && look_ == shown_.state &&
+                      now.blinkVisible == shown_.blinkVisible && now.cursorVisible == shown_.cursorVisible;
+    if (same && !layoutDue_) return;
+    shown_.state = look_;
+    shown_.blinkVisible = now.blinkVisible;
+    shown_.cursorVisible = now.cursorVisible;
     shown_.any = true;
     shown_.graphics = false;
-    image::DrawText(shown_.text, picture_.data(), image::kTextWidth);
+    image::DrawText(shown_.Text(), picture_.data(), image::kTextWidth);
     Present(image::kTextWidth, image::kTextHeight);
   }
 
@@ -460,11 +463,12 @@ class WindowBackend final : public Backend {
     image::Picture picture;
     if (shown_.graphics) {
       std::vector<std::uint32_t> pixels(image::kFrameWidth * image::kFrameHeight);
-      image::DrawFrame(shown_.frame.data(), image::DacColours(shown_.dac.data()), pixels.data(), image::kFrameWidth);
+      image::DrawFrame(shown_.frame.data(), image::DacColours(shown_.state.dac.data()), pixels.data(),
+                       image::kFrameWidth);
       picture = image::ToPicture(pixels.data(), image::kFrameWidth, image::kFrameHeight, image::kFrameWidth);
     } else {
       std::vector<std::uint32_t> pixels(image::kTextWidth * image::kTextHeight);
-      image::DrawText(shown_.text, pixels.data(), image::kTextWidth);
+      image::DrawText(shown_.Text(), pixels.data(), image::kTextWidth);
       picture = image::ToPicture(pixels.data(), image::kTextWidth, image::kTextHeight, image::kTextWidth);
     }
     const auto wall = std::chrono::system_clock::now();
@@ -522,6 +526,7 @@ class WindowBackend final : public Backend {
   std::uint64_t nextFrame_ = 0;
   std::uint64_t lastFrameShown_ = 0;
   Shown shown_;
+  display::State look_;  // the display as the latest text refresh found it
 
   bool audioInitialised_ = false;
   SDL_AudioDeviceID audioDevice_ = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/display.h"
 #include "pc/image/image.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST(AttributePalette, IsTheVgaDefault) {
   const int expected[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
                             0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
   for (int colour = 0; colour < 16; ++colour) {
-    EXPECT_EQ(pc::image::AttributeDacIndex(colour), expected[colour]) << colour;
+    EXPECT_EQ(pc::display::kAttributePalette[colour], expected[colour]) << colour;
   }
 }
 
@@ -124,7 +125,7 @@ class DrawTextTest : public ::testing::Test {
     return pixels_[(row * 16 + line) * 640 + column * 8 + x];
   }
   // The colour that attribute colour c shows.
-  std::uint32_t Attr(int c) const { return colours_[pc::image::AttributeDacIndex(c)]; }
+  std::uint32_t Attr(int c) const { return colours_[pc::display::kAttributePalette[c & 15]]; }
 
   std::array<std::uint8_t, 768> dac_;
   Colours colours_;
