@@ -19,15 +19,15 @@
 #include "pc/dos.h"
 #include "pc/headless/headless.h"
 #include "pc/machine.h"
-#include "temp_dir.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
 using namespace std::string_view_literals;
 using appgen::Answers;
 using appgen::WriteApplication;
-using appgen_test::ReadBytes;
-using appgen_test::TempDir;
+using test_support::ReadBytes;
+using test_support::TempDir;
 
 constexpr char kName[] = "ab-MVT.APP";
 const std::string kRule = "\xFE" + std::string(78, '\xC4') + "\xFE";
@@ -64,7 +64,7 @@ class ApplicationFileTest : public ::testing::Test {
     return ReadBytes(kName).substr(before);
   }
 
-  TempDir dir_;
+  TempDir dir_{true};
 };
 
 TEST_F(ApplicationFileTest, HeaderHoldsTheLogoTheUploadSettingsAndTheApplicant) {
@@ -230,7 +230,7 @@ TEST_F(ApplicationFileTest, EachCallAppendsWithTheAnswersOfItsTime) {
 }
 
 TEST_F(ApplicationFileTest, FirstCallOfARunReplacesAnOldFile) {
-  appgen_test::WriteBytes(kName, std::string(20000, 'x'));
+  test_support::WriteBytes(kName, std::string(20000, 'x'));
   bool started = false;
   WriteApplication(8, started, kName);
   const std::string bytes = ReadBytes(kName);
@@ -377,7 +377,7 @@ TEST_F(ApplicationFileTest, EveryCallLeavesThisRunsWholeBlocksWhateverStandsAtTh
     SCOPED_TRACE(c.what);
     const fs::path outside = dir_.path() / ("case" + std::to_string(i));
     fs::create_directories(outside / "run");
-    appgen_test::WriteBytes(outside / "victim", victim);
+    test_support::WriteBytes(outside / "victim", victim);
     fs::current_path(outside / "run");
     Answers.Alias = "Zed"sv;
     bool started = false;

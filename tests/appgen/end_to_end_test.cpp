@@ -26,7 +26,7 @@
 #include "appgen/screens.h"
 #include "appgen/upload_settings.h"
 #include "pc/dos.h"
-#include "temp_dir.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ Outcome RunAppgen(const fs::path& dir, const std::string& keys, std::optional<rl
   waitpid(child, &status, 0);
   Outcome outcome;
   outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  outcome.errors = appgen_test::ReadBytes(errors);
+  outcome.errors = test_support::ReadBytes(errors);
   fs::remove(errors);
   return outcome;
 }
@@ -185,8 +185,8 @@ class EndToEndTest : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(EndToEndTest, WritesTheExpectedFile) {
   const RunCase& run = GetParam();
-  appgen_test::TempDir dir;
-  if (!run.before.empty()) appgen_test::WriteBytes(dir.path() / kFileName, run.before);
+  test_support::TempDir dir(true);
+  if (!run.before.empty()) test_support::WriteBytes(dir.path() / kFileName, run.before);
   const std::string expected = run.file ? ExpectedFile(run.file) : std::string();
   std::optional<rlim_t> limit;
   if (run.limitToFixture) limit = expected.size();
@@ -196,7 +196,7 @@ TEST_P(EndToEndTest, WritesTheExpectedFile) {
   EXPECT_EQ(outcome.exitCode, run.exitCode) << outcome.errors;
   if (run.file) {
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{kFileName});
-    EXPECT_EQ(appgen_test::ReadBytes(dir.path() / kFileName), expected);
+    EXPECT_EQ(test_support::ReadBytes(dir.path() / kFileName), expected);
   } else {
     EXPECT_TRUE(Entries(dir.path()).empty());
   }
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(EndToEnd, DirectoryWhereTheFileShouldBeEndsWithTheCreateError) {
-  appgen_test::TempDir dir;
+  test_support::TempDir dir(true);
   fs::create_directory(dir.path() / kFileName);
   const Outcome outcome = RunAppgen(dir.path(), Keys("exit_at_once.keys"), std::nullopt);
   EXPECT_EQ(outcome.exitCode, pc::dos::ErrorFromErrno(EISDIR)) << outcome.errors;

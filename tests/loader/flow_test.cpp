@@ -18,6 +18,7 @@
 #include "pc/memory.h"
 #include "pc/ports.h"
 #include "vga/fader.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -148,8 +149,7 @@ TEST(LoaderFlow, BannerSwitchPutsThePlayersLineOnTheSavedScreen) {
       {{"loader", "/#", "x"}, false},  // only the last argument counts
       {{"loader"}, false},
   };
-  setenv("PC_BACKEND", "headless", 1);
-  setenv("PC_KEYS", "<@3s>x<@5s>y", 1);
+  const test_support::Env env{{"PC_BACKEND", "headless"}, {"PC_KEYS", "<@3s>x<@5s>y"}};
   for (const Case& c : cases) {
     std::vector<char*> argv;
     for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -165,8 +165,6 @@ TEST(LoaderFlow, BannerSwitchPutsThePlayersLineOnTheSavedScreen) {
     EXPECT_EQ(pc::host::LastWrittenText(),
               c.banner ? banner + "\n" + loader::kCreditLine : std::string(loader::kCreditLine));
   }
-  unsetenv("PC_BACKEND");
-  unsetenv("PC_KEYS");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "music/emulator.h"
+#include "tests/support/scratch.h"
 
 namespace music {
 namespace {
@@ -96,8 +97,8 @@ double Rms(Copl& opl, int frames) {
 // On each emulation the setting chooses.
 class OnEmulator : public ::testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override { setenv("PC_OPL", GetParam(), 1); }
-  void TearDown() override { unsetenv("PC_OPL"); }
+  void SetUp() override { env_.Set("PC_OPL", GetParam()); }
+  test_support::Env env_;
 };
 
 TEST_P(OnEmulator, FullFadeIsFortyDecibelsQuieter) {

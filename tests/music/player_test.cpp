@@ -19,6 +19,7 @@
 #include "pc/headless/headless.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
+#include "tests/support/scratch.h"
 
 namespace music {
 namespace {
@@ -167,7 +168,7 @@ TEST_P(Banner, OnlyWithTheSwitchLast) {
 TEST(Emulation, ChosenBySettingAndNamedInTheBanner) {
   for (const auto& [value, name] : {std::pair{"", "YM3812 emulation from MAME"}, std::pair{"ym3812", "YM3812"},
                                      std::pair{"nuked", "Nuked OPL3 in OPL2 mode"}}) {
-    setenv("PC_OPL", value, 1);
+    const test_support::Env env{{"PC_OPL", value}};
     pc::headless::Start();
     std::string loader = "loader", banner = "/#";
     char* argv[] = {loader.data(), banner.data()};
@@ -177,7 +178,7 @@ TEST(Emulation, ChosenBySettingAndNamedInTheBanner) {
     for (int x = 0; x < 80; ++x) row[x] = static_cast<char>(pc::ColourTextPage()[2 * x]);
     EXPECT_NE(row.find(name), std::string::npos) << row;
   }
-  setenv("PC_OPL", "opl3", 1);
+  const test_support::Env env{{"PC_OPL", "opl3"}};
   try {
     HscStartup();
     ADD_FAILURE() << "PC_OPL=opl3 accepted";
@@ -185,7 +186,6 @@ TEST(Emulation, ChosenBySettingAndNamedInTheBanner) {
     EXPECT_EQ(end.code, 2);
     EXPECT_NE(end.message.find("ym3812 or nuked"), std::string::npos) << end.message;
   }
-  unsetenv("PC_OPL");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Banner,

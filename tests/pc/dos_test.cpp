@@ -13,6 +13,7 @@
 #include "pc/dos.h"
 #include "pc/headless/headless.h"
 #include "pc/machine.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -22,19 +23,7 @@ using pc::dos::TextFile;
 // Each test works in a directory of its own, which becomes the current one.
 class DosFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    pc::headless::Start();
-    dir_ = fs::temp_directory_path() / ("pc-dos-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { pc::headless::Start(); }
 
   static std::string Contents(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
@@ -54,7 +43,7 @@ class DosFiles : public ::testing::Test {
     return 0;
   }
 
-  fs::path dir_, old_;
+  test_support::TempDir dir_{true};  // the current folder while the test runs
 };
 
 TEST_F(DosFiles, RewriteReplacesAndAppendAddsWithCrLf) {

@@ -13,6 +13,7 @@
 #include "pc/headless/headless.h"
 #include "pc/machine.h"
 #include "pc/settings.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ const pc::Description kSmall{"small", "headless", "small: standard input and out
 
 namespace fs = std::filesystem;
 using pc::headless::ParseScript;
+using test_support::Env;
+using test_support::TempDir;
 using pc::headless::ScriptItem;
 
 struct KeyCase {
@@ -92,14 +95,9 @@ void SmallProgram() {
 }
 
 TEST(Headless, RunTakesItsSettingsFromTheEnvironmentAndWritesSnapshots) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("pc-run-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  ::setenv("PC_BACKEND", "headless", 1);
-  ::setenv("PC_KEYS", "<snap typed>x", 1);
-  ::setenv("PC_SNAPSHOT_DIR", dir.c_str(), 1);
-  char name[] = "appgen";
+  const TempDir dir;
+  Env env{{"PC_BACKEND", "headless"}, {"PC_KEYS", "<snap typed>x"}, {"PC_SNAPSHOT_DIR", dir.path().c_str()}};
+  char name[] = "small";
   char* argv[] = {name, nullptr};
   EXPECT_EQ(pc::Run(1, argv, kSmall, &SmallProgram), 0);
   std::ifstream snap(dir / "typed.txt");
@@ -110,14 +108,10 @@ TEST(Headless, RunTakesItsSettingsFromTheEnvironmentAndWritesSnapshots) {
   EXPECT_EQ(second, "hi");
   EXPECT_TRUE(fs::exists(dir / "final.bin"));
 
-  ::setenv("PC_KEYS", "<Bogus>", 1);
+  env.Set("PC_KEYS", "<Bogus>");
   EXPECT_EQ(pc::Run(1, argv, kSmall, &SmallProgram), 2);
-  ::setenv("PC_BACKEND", "teletype", 1);
+  env.Set("PC_BACKEND", "teletype");
   EXPECT_EQ(pc::Run(1, argv, kSmall, &SmallProgram), 2);
-  ::unsetenv("PC_BACKEND");
-  ::unsetenv("PC_KEYS");
-  ::unsetenv("PC_SNAPSHOT_DIR");
-  fs::remove_all(dir);
 }
 
 // A bad setting of the chosen backend is told before its host is missing;
@@ -135,47 +129,36 @@ TEST(Headless, RunTellsABadSettingBeforeAMissingHost) {
       {"terminal", "PC_COLOR", "24bit", "setting PC_COLOR=\"24bit\""},
       {"terminal", nullptr, nullptr, kSmall.noTerminal},
   };
-  const std::string display = getenv("DISPLAY") != nullptr ? getenv("DISPLAY") : "";
-  const std::string wayland = getenv("WAYLAND_DISPLAY") != nullptr ? getenv("WAYLAND_DISPLAY") : "";
-  ::unsetenv("DISPLAY");
-  ::unsetenv("WAYLAND_DISPLAY");
+  const Env noDisplay{{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}};
   char name[] = "small";
   char* argv[] = {name, nullptr};
   for (const Case& c : cases) {
-    ::setenv("PC_BACKEND", c.backend, 1);
-    if (c.setting != nullptr) ::setenv(c.setting, c.value, 1);
+    Env env{{"PC_BACKEND", c.backend}};
+    if (c.setting != nullptr) env.Set(c.setting, c.value);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(pc::Run(1, argv, kSmall, &SmallProgram), 2) << c.told;
     const std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
-    if (c.setting != nullptr) ::unsetenv(c.setting);
   }
-  ::unsetenv("PC_BACKEND");
-  if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
-  if (!wayland.empty()) ::setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
 }
 
 // Without ffmpeg on PATH a video is numbered PNG frames: one for each
 // 1/70 s of virtual time, the last screen held for a second, each showing
 // the screen as it was when its frame began.
 TEST(Headless, VideoWithoutFfmpegIsAPngFrameEverySeventiethOfASecond) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("pc-video-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const char* path = std::getenv("PATH");
-  const std::string savedPath = path != nullptr ? path : "";
-  ::setenv("PATH", dir.c_str(), 1);  // a folder without ffmpeg
-  pc::headless::Options options;
-  options.videoPath = (dir / "run.mp4").string();
-  pc::Reset(pc::headless::Make(options));
-  pc::CurrentBackend().Start();
-  pc::console::Delay(500);  // frames 0 to 35 begin meanwhile
-  pc::console::Write("x");
-  pc::console::Delay(500);
-  pc::CurrentBackend().Finish(0);
-  pc::CurrentBackend().Stop();
-  ::setenv("PATH", savedPath.c_str(), 1);
+  const TempDir dir;
+  {
+    const Env noFfmpeg{{"PATH", dir.path().c_str()}};  // a folder without ffmpeg
+    pc::headless::Options options;
+    options.videoPath = (dir / "run.mp4").string();
+    pc::Reset(pc::headless::Make(options));
+    pc::CurrentBackend().Start();
+    pc::console::Delay(500);  // frames 0 to 35 begin meanwhile
+    pc::console::Write("x");
+    pc::console::Delay(500);
+    pc::CurrentBackend().Finish(0);
+    pc::CurrentBackend().Stop();
+  }
 
   const fs::path frames = dir / "run-frames";
   int count = 0;
@@ -189,7 +172,6 @@ TEST(Headless, VideoWithoutFfmpegIsAPngFrameEverySeventiethOfASecond) {
   EXPECT_EQ(bytes("frame-000034.png"), bytes("frame-000035.png"));
   EXPECT_NE(bytes("frame-000035.png"), bytes("frame-000036.png"));
   EXPECT_FALSE(bytes("frame-000140.png").empty());
-  fs::remove_all(dir);
 }
 
 void SilentProgram() { pc::console::ReadKey(); }
@@ -201,16 +183,13 @@ TEST(Headless, LastWrittenTextIsTheProgramsOwn) {
     void (*program)();
     const char* text;
   };
-  ::setenv("PC_BACKEND", "headless", 1);
-  ::setenv("PC_KEYS", "x", 1);
-  char name[] = "appgen";
+  const Env env{{"PC_BACKEND", "headless"}, {"PC_KEYS", "x"}};
+  char name[] = "small";
   char* argv[] = {name, nullptr};
   for (const Case& c : {Case{&SmallProgram, "hi"}, Case{&SilentProgram, ""}}) {
     EXPECT_EQ(pc::Run(1, argv, kSmall, c.program), 0);
     EXPECT_EQ(pc::host::LastWrittenText(), c.text);
   }
-  ::unsetenv("PC_BACKEND");
-  ::unsetenv("PC_KEYS");
 }
 
 // Numbers in settings are digits alone: a blank on either side, a sign or a
@@ -255,31 +234,22 @@ struct SettingsCase {
 class RunSettings : public ::testing::TestWithParam<SettingsCase> {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("pc-settings-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "blocked" / "final.bin");  // a folder where a snapshot file goes
     std::ofstream(dir_ / "file") << "x";
     std::ofstream(dir_ / "overlong.txt") << "C:\\>\xC0\x80\n";
-    ::setenv("PC_BACKEND", "headless", 1);
-    ::setenv("PC_KEYS", "x", 1);
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : GetParam().settings) ::unsetenv(name);
-    ::unsetenv("PC_BACKEND");
-    ::unsetenv("PC_KEYS");
-    fs::remove_all(dir_);
   }
   std::string Expand(std::string text) const {
-    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir_.string());
+    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir_.path().string());
     return text;
   }
-  fs::path dir_;
+  const TempDir dir_;
+  Env env_{{"PC_BACKEND", "headless"}, {"PC_KEYS", "x"}};
 };
 
 TEST_P(RunSettings, EndAsTheyShould) {
   const SettingsCase& c = GetParam();
-  for (const auto& [name, value] : c.settings) ::setenv(name, Expand(value).c_str(), 1);
-  char name[] = "appgen";
+  for (const auto& [name, value] : c.settings) env_.Set(name, Expand(value));
+  char name[] = "small";
   char* argv[] = {name, nullptr};
   g_programRan = false;
   ::testing::internal::CaptureStderr();
@@ -344,13 +314,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The WAV header tells the bytes of sound that follow it.
 TEST(Headless, WavHeaderCountsTheSoundWritten) {
-  const fs::path dir = fs::temp_directory_path() / ("pc-wav-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  ::setenv("PC_BACKEND", "headless", 1);
-  ::setenv("PC_KEYS", "x", 1);
-  ::setenv("PC_WAV", (dir / "m.wav").c_str(), 1);
-  char name[] = "appgen";
+  const TempDir dir;
+  const Env env{{"PC_BACKEND", "headless"}, {"PC_KEYS", "x"}, {"PC_WAV", (dir / "m.wav").c_str()}};
+  char name[] = "small";
   char* argv[] = {name, nullptr};
   EXPECT_EQ(pc::Run(1, argv, kSmall, &SoundProgram), 0);
   std::ifstream in(dir / "m.wav", std::ios::binary);
@@ -364,10 +330,6 @@ TEST(Headless, WavHeaderCountsTheSoundWritten) {
   };
   EXPECT_EQ(le32(40), wav.size() - 44);
   EXPECT_EQ(le32(4), wav.size() - 8);
-  ::unsetenv("PC_BACKEND");
-  ::unsetenv("PC_KEYS");
-  ::unsetenv("PC_WAV");
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "pc/settings.h"
 #include "pc/window/layout.h"
 #include "pc/window/window.h"
+#include "tests/support/scratch.h"
 
 #include <utility>
 #include <vector>
@@ -65,11 +66,6 @@ TEST(ScaleRowsInto, MatchesTheWholeScaleOverTheRowsItCovers) {
 
 TEST(Display, IsNotThereWithoutAnX11OrWaylandDisplay) {
   // SDL would otherwise settle for its invisible offscreen driver.
-  const std::string display = pc::settings::Get("DISPLAY");
-  const std::string wayland = pc::settings::Get("WAYLAND_DISPLAY");
-  ::unsetenv("DISPLAY");
-  ::unsetenv("WAYLAND_DISPLAY");
+  const test_support::Env noDisplay{{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}};
   EXPECT_FALSE(pc::window::Available());
-  if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
-  if (!wayland.empty()) ::setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
 }
