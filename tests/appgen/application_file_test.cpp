@@ -15,10 +15,10 @@
 
 #include "appgen/answers.h"
 #include "appgen/screens.h"
-#include "appgen/upload_settings.h"
 #include "pc/dos.h"
 #include "pc/headless/headless.h"
 #include "pc/machine.h"
+#include "tests/appgen/header_top.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -85,22 +85,10 @@ TEST_F(ApplicationFileTest, HeaderHoldsTheLogoTheUploadSettingsAndTheApplicant) 
 
   const std::vector<std::string> lines = SplitLines(ReadBytes(kName));
   ASSERT_EQ(lines.size(), 67u);  // 66 header lines and the call's empty line
-  for (int k = 1; k <= 11; ++k) {
-    EXPECT_EQ(lines[2 + k], appgen::LogoLine(k)) << "logo line " << k;
-    EXPECT_EQ(lines[2 + k].size(), 78u);
-  }
-  const std::string blanks22(22, ' ');
+  const std::vector<std::string> top = appgen_test::HeaderTop();
+  for (std::size_t k = 0; k < top.size(); ++k) EXPECT_EQ(lines[k], top[k]) << "line " << k + 1;
+  for (int k = 1; k <= 11; ++k) EXPECT_EQ(lines[2 + k], appgen::LogoLine(k)) << "logo line " << k;
   const std::vector<std::pair<int, std::string>> expected = {
-      {1, ""},
-      {15, "                     Application Generator v2.0"},
-      {16, "                          Written by Quorvel"},
-      {20, " Upload this Application to: "},
-      {22, std::string(11, ' ') + std::string(appgen::UploadBoardName) + " " + std::string(appgen::UploadBoardPhone)},
-      {24, blanks22 + "Alias: " + std::string(appgen::UploadAlias)},
-      {25, std::string(19, ' ') + "Password: " + std::string(appgen::UploadPassword) + "  "},
-      {28, " If you want your application to recieve any SERIOUS consideration,"},
-      {29, "    Include some of your work.. The more the better!"},
-      {31, kRule},
       {33, "              Alias:  Zed"},
       {34, "          Real Name:  Jo Doe"},
       {35, "       Phone Number:  313-555-0100"},
@@ -123,7 +111,7 @@ TEST_F(ApplicationFileTest, HeaderHoldsTheLogoTheUploadSettingsAndTheApplicant) 
       {67, ""},
   };
   for (const auto& [number, text] : expected) EXPECT_EQ(lines[number - 1], text) << "line " << number;
-  for (int number : {2, 3, 17, 18, 19, 21, 23, 26, 27, 30, 32, 38, 39, 44, 46, 48, 52, 54, 58, 60, 64}) {
+  for (int number : {38, 39, 44, 46, 48, 52, 54, 58, 60, 64}) {
     EXPECT_EQ(lines[number - 1], "") << "line " << number;
   }
 }

@@ -3,8 +3,8 @@
 //
 // Fixtures are UTF-8 text with LF line ends, for reading and review; they are
 // turned into the file's code page 437 bytes with CR LF before the comparison.
-// "@top" stands for the 32 constant lines that open every header (built here
-// from the header's table, the title screen and the upload settings), and
+// "@top" stands for the 32 constant lines that open every header (header_top.h,
+// which the file writer's own test shares), and
 // "@include NAME" for the lines of another fixture. Key scripts may include
 // other key scripts the same way.
 #include <gtest/gtest.h>
@@ -23,9 +23,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "appgen/screens.h"
-#include "appgen/upload_settings.h"
 #include "pc/dos.h"
+#include "tests/appgen/header_top.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -45,41 +44,6 @@ std::vector<std::string> FixtureLines(const std::string& name) {
     } else {
       lines.push_back(line);
     }
-  }
-  return lines;
-}
-
-// Header lines 1 to 32: they hold no answer.
-std::vector<std::string> HeaderTop() {
-  std::vector<std::string> lines(3);
-  const appgen::TextScreenImage title = appgen::TitleScreen();
-  for (int row = 4; row <= 14; ++row) {
-    std::string logo;
-    for (int column = 2; column <= 79; ++column) logo.push_back(static_cast<char>(title[2 * (80 * (row - 1) + column - 1)]));
-    lines.push_back(logo);
-  }
-  const std::string rule = "\xFE" + std::string(78, '\xC4') + "\xFE";
-  for (const std::string& line : std::vector<std::string>{
-           "                     Application Generator v2.0",
-           "                          Written by Quorvel",
-           "",
-           "",
-           "",
-           " Upload this Application to: ",
-           "",
-           std::string(11, ' ') + std::string(appgen::UploadBoardName) + " " + std::string(appgen::UploadBoardPhone),
-           "",
-           std::string(22, ' ') + "Alias: " + std::string(appgen::UploadAlias),
-           std::string(19, ' ') + "Password: " + std::string(appgen::UploadPassword) + "  ",
-           "",
-           "",
-           " If you want your application to recieve any SERIOUS consideration,",
-           "    Include some of your work.. The more the better!",
-           "",
-           rule,
-           "",
-       }) {
-    lines.push_back(line);
   }
   return lines;
 }
@@ -115,7 +79,7 @@ std::string ExpectedFile(const std::string& fixture) {
   std::string bytes;
   for (const std::string& line : FixtureLines(fixture)) {
     if (line == "@top") {
-      for (const std::string& top : HeaderTop()) bytes += top + "\r\n";
+      for (const std::string& top : appgen_test::HeaderTop()) bytes += top + "\r\n";
     } else {
       bytes += ToCp437(line) + "\r\n";
     }
