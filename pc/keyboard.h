@@ -51,7 +51,6 @@ constexpr std::uint8_t LetterScan(char letter) {
 // Adds a key at the end of the buffer (backends call this).
 void Push(Key key);
 inline void PushChar(std::uint8_t ascii) { Push({ascii, 0}); }
-inline void PushExtended(std::uint8_t scan) { Push({0, scan}); }
 
 // Number of keys in the buffer.
 int Count();

@@ -9,6 +9,8 @@
 
 namespace textui {
 
+// Count items (at most 20) from (Column, Row) down, each "(Mark) item" when
+// ticked; the caller sets Ticks, Space toggles one, Enter or Esc ends.
 struct CheckListData {
   std::array<pc::ShortString<>, 20> Items{};
   std::uint8_t Column = 0;

@@ -56,9 +56,10 @@ std::unique_ptr<Backend> Make(const Options& options);
 // PC_SNAPSHOT_DIR, PC_SNAPSHOT_FRAMES, PC_WAV, PC_VIDEO); a bad value ends the run.
 std::unique_ptr<Backend> Make();
 
-// Writes snapshot files NAME.txt (the text page as UTF-8 lines), NAME.ans
-// (the same in 24-bit colour), NAME.bin (the 4000 bytes), NAME.dac (768 bytes)
-// and, in mode 13h, NAME.png into dir.
+// Writes snapshot files into dir: in a text mode NAME.txt (the text page as
+// UTF-8 lines), NAME.ans (the same in 24-bit colour) and NAME.bin (its 4000
+// bytes), in mode 13h NAME.frame (the 64000 bytes of the frame); in every
+// mode NAME.dac (768 bytes) and NAME.png (the picture the monitor shows).
 void WriteSnapshot(const std::string& dir, const std::string& name);
 
 // For tests: power-on state with a headless backend playing `keys`.
