@@ -62,6 +62,35 @@ std::unique_ptr<Backend> Make();
 // mode NAME.dac (768 bytes) and NAME.png (the picture the monitor shows).
 void WriteSnapshot(const std::string& dir, const std::string& name);
 
+// The core of the backend, virtual time and the key script with the sound
+// written to WAV, is a library of its own (pc_headless_core, without the
+// pictures): ParseScript, MakeCore, MakePlain and Start. What a run records
+// besides the sound, it leaves to a Recorder; Make gives it the one that
+// writes the snapshot and video files.
+class Recorder {
+ public:
+  virtual ~Recorder() = default;
+  // Writes snapshot `name` of the screen as it is now.
+  virtual void Snapshot(const std::string& name) = 0;
+  // Whether a video is recorded; then every display frame is told as it begins.
+  virtual bool Video() const = 0;
+  virtual void FrameBegins(std::uint64_t frame) = 0;
+  // The sound file is complete: the recording ends.
+  virtual void Close() = 0;
+};
+
+struct CoreOptions {
+  std::vector<ScriptItem> script;         // the key script, parsed
+  std::vector<std::uint64_t> snapFrames;  // retrace frames the recorder takes a snapshot of
+  std::string wavPath;                    // where the sound is written; empty: nowhere
+  const char* wavSetting = "PC_WAV";      // the setting a failed write of it names
+  std::unique_ptr<Recorder> recorder;     // null: nothing besides
+};
+std::unique_ptr<Backend> MakeCore(CoreOptions options);
+
+// A backend that records nothing, playing `keys`.
+std::unique_ptr<Backend> MakePlain(std::string_view keys = {});
+
 // For tests: power-on state with a headless backend playing `keys`.
 void Start(std::string_view keys = {});
 

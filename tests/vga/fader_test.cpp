@@ -20,7 +20,7 @@ Dac CurrentDac() { return Dac(pc::Dac(), pc::Dac() + vga::kPaletteBytes); }
 // fader uploads right after each retrace, so retrace k + 1 shows upload k.
 class DacRecorder : public pc::Backend {
  public:
-  explicit DacRecorder(std::vector<Dac>* seen) : inner_(pc::headless::Make({})), seen_(seen) {}
+  explicit DacRecorder(std::vector<Dac>* seen) : inner_(pc::headless::MakePlain()), seen_(seen) {}
   void Start() override { inner_->Start(); }
   void Stop() override { inner_->Stop(); }
   std::uint64_t Now() override { return inner_->Now(); }
