@@ -4,12 +4,12 @@
 #include <limits>
 #include <vector>
 
+#include "pc/backend.h"
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/detail.h"
-#include "pc/keyboard.h"
-#include "pc/backend.h"
 #include "pc/host.h"
+#include "pc/keyboard.h"
 #include "pc/memory.h"
 
 namespace pc::console {
