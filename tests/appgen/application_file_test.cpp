@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -233,6 +234,7 @@ TEST_F(ApplicationFileTest, FailedCreateEndsTheProgramWithItsErrorNumber) {
     WriteApplication(1, started, kName);
     FAIL() << "the program went on";
   } catch (const pc::ProgramEnd& end) {
+    EXPECT_EQ(end.code, pc::dos::ErrorFromErrno(EISDIR));
     EXPECT_NE(end.code, 0);
   }
   EXPECT_FALSE(started);
@@ -376,7 +378,8 @@ TEST_F(ApplicationFileTest, EveryCallLeavesThisRunsWholeBlocksWhateverStandsAtTh
         WriteApplication(kCalls[call], started, kName);
       } catch (const pc::ProgramEnd& end) {
         error = end.code;
-        EXPECT_EQ(end.message, "Runtime error 5: cannot create ab-MVT.APP (file access denied)");
+        EXPECT_EQ(end.message, "Runtime error " + std::to_string(pc::dos::kAccessDenied) +
+                                   ": cannot create ab-MVT.APP (file access denied)");
       }
       EXPECT_EQ(error, call == 0 ? c.error : 0) << "call " << call;
       EXPECT_EQ(Entries("."), std::vector<std::string>{kName}) << "call " << call;
