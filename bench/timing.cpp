@@ -207,7 +207,15 @@ int main(int argc, char** argv) {
   if (argc > 3) g_seconds = std::atof(argv[3]);
   const char* backend = std::getenv("PC_BACKEND");
   const bool window = backend != nullptr && std::string(backend) == "window";
-  auto watched = std::make_unique<Watched>(window ? pc::window::Make() : pc::terminal::Make());
+  std::unique_ptr<pc::Backend> inner;
+  if (window) {
+    pc::window::Settings settings = pc::window::ReadSettings();
+    settings.name = "mvt_timing";
+    inner = pc::window::Make(std::move(settings));
+  } else {
+    inner = pc::terminal::Make(pc::terminal::ReadSettings());
+  }
+  auto watched = std::make_unique<Watched>(std::move(inner));
   g_watched = watched.get();
   int code = 0;
   try {
