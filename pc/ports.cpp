@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "pc/backend.h"
 #include "pc/clock.h"
 #include "pc/detail.h"
-#include "pc/backend.h"
 
 namespace pc {
 namespace {

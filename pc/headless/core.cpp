@@ -91,8 +91,10 @@ class WavWriter {
 class HeadlessBackend final : public Backend {
  public:
   explicit HeadlessBackend(CoreOptions options)
-      : items_(std::move(options.script)), snapFrames_(std::move(options.snapFrames)),
-        recorder_(std::move(options.recorder)), video_(recorder_ && recorder_->Video()) {
+      : items_(std::move(options.script)),
+        snapFrames_(std::move(options.snapFrames)),
+        recorder_(std::move(options.recorder)),
+        video_(recorder_ && recorder_->Video()) {
     if (!options.wavPath.empty()) wav_ = std::make_unique<WavWriter>(options.wavSetting, options.wavPath);
   }
 

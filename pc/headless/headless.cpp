@@ -36,8 +36,8 @@ std::string AnsiLine(const display::State& state, int r) {
       const display::Rgb fg = display::TextColour(state.dac.data(), attr & 15);
       const display::Rgb bg = display::TextColour(state.dac.data(), (attr >> 4) & (state.blink ? 7 : 15));
       char sgr[64];
-      std::snprintf(sgr, sizeof sgr, "\x1b[0;%s38;2;%d;%d;%d;48;2;%d;%d;%dm",
-                    (attr & 0x80) && state.blink ? "5;" : "", fg.r, fg.g, fg.b, bg.r, bg.g, bg.b);
+      std::snprintf(sgr, sizeof sgr, "\x1b[0;%s38;2;%d;%d;%d;48;2;%d;%d;%dm", (attr & 0x80) && state.blink ? "5;" : "",
+                    fg.r, fg.g, fg.b, bg.r, bg.g, bg.b);
       out += sgr;
       lastAttr = attr;
     }

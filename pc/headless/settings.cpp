@@ -33,7 +33,8 @@ std::unique_ptr<Backend> Make() {
   Options options;
   const std::string keys = settings::Get("PC_KEYS");
   const std::string keysFile = settings::Get("PC_KEYS_FILE");
-  if (!keys.empty() && !keysFile.empty()) settings::Bad("PC_KEYS_FILE", keysFile, "either PC_KEYS or PC_KEYS_FILE, not both");
+  if (!keys.empty() && !keysFile.empty())
+    settings::Bad("PC_KEYS_FILE", keysFile, "either PC_KEYS or PC_KEYS_FILE, not both");
   options.keys =
       keysFile.empty() ? keys : settings::ReadInput("PC_KEYS_FILE", keysFile, kKeyScriptLimit, "a key script");
   const std::string frames = settings::Get("PC_SNAPSHOT_FRAMES");

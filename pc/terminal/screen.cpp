@@ -27,7 +27,9 @@ Rgb Palette256(int index) {
 
 // The 16 text colours as a CGA shows them, by DOS number.
 Rgb Cga(int dos) {
-  const auto level = [dos](int bit) { return static_cast<std::uint8_t>(((dos & bit) ? 0xAA : 0) + ((dos & 8) ? 0x55 : 0)); };
+  const auto level = [dos](int bit) {
+    return static_cast<std::uint8_t>(((dos & bit) ? 0xAA : 0) + ((dos & 8) ? 0x55 : 0));
+  };
   Rgb c{level(4), level(2), level(1)};
   if (dos == 6) c.g = 0x55;  // brown
   return c;

@@ -27,9 +27,9 @@
 #include "pc/clock.h"
 #include "pc/cp437.h"
 #include "pc/display.h"
+#include "pc/host.h"
 #include "pc/image/image.h"
 #include "pc/keyboard.h"
-#include "pc/host.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
 #include "pc/settings.h"
@@ -121,8 +121,8 @@ class WindowBackend final : public Backend {
       SDL_GetDisplayUsableBounds(0, &usable);
       scale = std::min(kMaxScale, ScaleToFit(usable.w * 9 / 10, usable.h * 9 / 10));
     }
-    window_ = SDL_CreateWindow(settings_.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(settings_.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
+                               240 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) Fail("cannot open the window");
     x11::Watch(window_, settings_.name.c_str());
     // The window's own pixel memory (shared with the X server), not a GL
@@ -260,8 +260,7 @@ class WindowBackend final : public Backend {
     switch (loss) {
       case x11::Loss::kDisplay:
         throw ProgramEnd{0, settings_.name + ": lost the connection to the display " + x11::Detail()};
-      case x11::Loss::kError:
-        throw ProgramEnd{1, settings_.name + ": X error: " + x11::Detail()};
+      case x11::Loss::kError: throw ProgramEnd{1, settings_.name + ": X error: " + x11::Detail()};
       default:
         throw ProgramEnd{0, {}};
     }

@@ -16,7 +16,8 @@ inline std::vector<std::string> HeaderTop() {
   const appgen::TextScreenImage title = appgen::TitleScreen();
   for (int row = 4; row <= 14; ++row) {
     std::string logo;
-    for (int column = 2; column <= 79; ++column) logo.push_back(static_cast<char>(title[2 * (80 * (row - 1) + column - 1)]));
+    for (int column = 2; column <= 79; ++column)
+      logo.push_back(static_cast<char>(title[2 * (80 * (row - 1) + column - 1)]));
     lines.push_back(logo);
   }
   const std::string rule = "\xFE" + std::string(78, '\xC4') + "\xFE";

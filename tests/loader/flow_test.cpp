@@ -11,14 +11,14 @@
 
 #include "loader/title_scene.h"
 #include "pc/console.h"
-#include "pc/host.h"
 #include "pc/headless/headless.h"
+#include "pc/host.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
-#include "vga/fader.h"
 #include "tests/support/scratch.h"
+#include "vga/fader.h"
 
 namespace {
 

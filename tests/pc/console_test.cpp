@@ -4,8 +4,8 @@
 #include <string>
 
 #include "pc/console.h"
-#include "pc/host.h"
 #include "pc/headless/headless.h"
+#include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 

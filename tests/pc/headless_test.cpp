@@ -9,8 +9,8 @@
 #include "pc/audio.h"
 #include "pc/bios.h"
 #include "pc/console.h"
-#include "pc/host.h"
 #include "pc/headless/headless.h"
+#include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/settings.h"
 #include "tests/support/scratch.h"
@@ -22,9 +22,9 @@ const pc::Description kSmall{"small", "headless", "small: standard input and out
 
 namespace fs = std::filesystem;
 using pc::headless::ParseScript;
+using pc::headless::ScriptItem;
 using test_support::Env;
 using test_support::TempDir;
-using pc::headless::ScriptItem;
 
 struct KeyCase {
   const char* script;

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/host.h"
 #include "pc/console.h"
 #include "pc/headless/headless.h"
+#include "pc/host.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
