@@ -33,6 +33,9 @@ set(below_loader loader vga music pc)
 set(below_vga vga pc)
 set(below_music music pc)
 set(below_pc pc)
+# The machine's host side (its backends, the pictures, what backends and
+# tests call) is not for the program modules.
+set(host_side "^pc/(host|detail|backend|trace)\\.h$|^pc/(headless|terminal|window|image)/")
 
 set(violations "")
 foreach(module appgen textui loader vga music pc)
@@ -50,6 +53,9 @@ foreach(module appgen textui loader vga music pc)
             list(JOIN below_${module} " " layers)
             list(APPEND violations "${source}:${number}: includes ${header}, but ${module}/ builds on ${layers} only")
           endif()
+        endif()
+        if(module IN_LIST hazard_checked AND header MATCHES "${host_side}")
+          list(APPEND violations "${source}:${number}: includes ${header}, the machine's host side")
         endif()
         # music/hsc.h is the machine-side player's interface and allowed.
         if(module IN_LIST host_checked AND NOT header STREQUAL "music/hsc.h")
