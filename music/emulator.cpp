@@ -79,7 +79,9 @@ class NukedCard : public Copl {
 // its nine channels to 16 bits at that level, so that single samples clip where
 // loud voices meet. Two of them, each playing some of the channels, are mixed
 // here in 32 bits and halved: the chip's level, and the chip's headroom.
-// Channels 6 to 8 stay together for rhythm mode.
+// Channels 6 to 8 stay together for rhythm mode. The emulation keeps some of
+// its state in statics, reloaded whenever another instance renders: two
+// rendered in turn on one thread stay independent.
 class Ym3812Card : public Copl {
  public:
   explicit Ym3812Card(int rate) : output_(rate) {
@@ -128,8 +130,8 @@ class Ym3812Card : public Copl {
   static int Channel(int reg) {
     // Operator registers: 22 offsets a group, three operator pairs to each
     // group of eight, the last two offsets of each eight unused.
-    static constexpr std::array<int, 22> kOperatorChannel = {0, 1, 2, 0, 1, 2, -1, -1, 3, 4, 5,
-                                                             3, 4, 5, -1, -1, 6, 7, 8, 6, 7, 8};
+    static constexpr std::array<int, 22> kOperatorChannel = {0, 1, 2, 0,  1,  2, -1, -1, 3, 4, 5,
+                                                             3, 4, 5, -1, -1, 6, 7,  8,  6, 7, 8};
     const int group = reg & 0xE0;
     if (group == 0x20 || group == 0x40 || group == 0x60 || group == 0x80 || group == 0xE0) {
       const int offset = reg & 0x1F;
