@@ -12,8 +12,10 @@ which pulls the music at its real rate. CPU is the processes' own time
 high-water mark of the process (VmHWM) just before it is ended."""
 
 import argparse
+import array
 import fcntl
 import json
+import math
 import os
 import pty
 import signal
@@ -25,6 +27,7 @@ import tempfile
 import termios
 import threading
 import time
+import wave
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -336,6 +339,28 @@ def benchmarks(build, rows):
     rows.append(("whole scripted headless appgen run through every role", "under 50 ms", f"{run:.2f} ms", run < 50))
 
 
+def loudness(build, rows):
+    """The music as the headless loader records it, on each emulation: RMS over
+    one pass of the song; peak, samples at full scale and mean over ten."""
+    pass_frames = round(128 * 49716 / 18.2)
+    rms = {}
+    for emulation in ("ym3812", "nuked"):
+        with tempfile.TemporaryDirectory() as tmp:
+            wav = os.path.join(tmp, "music.wav")
+            env = dict(os.environ, PC_BACKEND="headless", PC_OPL=emulation, PC_KEYS="<@72s>x<@80s>y", PC_WAV=wav)
+            subprocess.run([os.path.join(build, "loader", "loader")], env=env, timeout=120,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+            with wave.open(wav) as w:
+                samples = array.array("h", w.readframes(w.getnframes()))
+        one, ten = samples[:2 * pass_frames], samples[:20 * pass_frames]
+        rms[emulation] = 20 * math.log10(math.sqrt(sum(s * s for s in one) / len(one)) / 32768)
+        full, mean = ten.count(32767) + ten.count(-32768), sum(ten) / len(ten)
+        rows.append((f"music on {emulation}, ten passes: peak, samples at full scale, mean", "0 at full scale, mean 0",
+                     f"{max(ten)} / {min(ten)}, {full}, {mean:+.1f}", full == 0 and abs(mean) < 10))
+    rows.append(("music, RMS over a pass: ym3812 / nuked", "within 1 dB",
+                 f"{rms['ym3812']:.2f} / {rms['nuked']:.2f} dBFS", abs(rms["ym3812"] - rms["nuked"]) <= 1))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build-bench"))
@@ -348,6 +373,8 @@ def main():
     if not args.skip_bench:
         print("benchmarks ...", file=sys.stderr)
         benchmarks(args.build, rows)
+    print("the music's loudness ...", file=sys.stderr)
+    loudness(args.build, rows)
     print("appgen in a terminal ...", file=sys.stderr)
     appgen_in_terminal(args.build, rows)
     with Xvfb() as x:

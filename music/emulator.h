@@ -5,7 +5,7 @@
 //           chip of an AdLib card, a few milliseconds of processor time for
 //           each second of music.
 //   nuked   Nuked OPL3 in OPL2 mode: emulates the chip cycle for cycle, at
-//           about seven times the processor time.
+//           about five times the processor time.
 #pragma once
 
 #include <adplug/opl.h>

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <utility>
 #include <vector>
@@ -138,6 +140,62 @@ TEST_P(OnEmulator, FullFadeIsFortyDecibelsQuieter) {
   }
   EXPECT_GT(left, 0.0);
   EXPECT_NEAR(right / left, 1.0, 0.01);
+}
+
+// Keys channels 0 to voices - 1 at once on the same pitch, full volume, a
+// plain sine, and returns the left side from when they sound steadily.
+std::vector<int> Voices(Copl& opl, int voices) {
+  static constexpr int kOperator[9] = {0, 1, 2, 8, 9, 10, 16, 17, 18};
+  opl.init();
+  opl.write(0x01, 0x20);
+  for (int ch = 0; ch < voices; ++ch) {
+    const int op = kOperator[ch];
+    opl.write(0x20 + op, 0x21);
+    opl.write(0x23 + op, 0x21);
+    opl.write(0x40 + op, 0x3F);  // the modulator silent: a sine
+    opl.write(0x43 + op, 0x00);
+    opl.write(0x60 + op, 0xF0);
+    opl.write(0x63 + op, 0xF0);
+    opl.write(0x80 + op, 0x00);
+    opl.write(0x83 + op, 0x00);
+    opl.write(0xC0 + ch, 0x00);
+    opl.write(0xA0 + ch, 0x6B);
+    opl.write(0xB0 + ch, 0x31);
+  }
+  std::vector<short> buf(2 * 20000);
+  opl.update(buf.data(), 20000);
+  std::vector<int> left;
+  for (std::size_t i = 2 * 4000; i < buf.size(); i += 2) left.push_back(buf[i]);
+  return left;
+}
+
+int Peak(const std::vector<int>& samples) {
+  int peak = 0;
+  for (int s : samples) peak = std::max(peak, std::abs(s));
+  return peak;
+}
+
+// Both emulations sound at the chip's level: a sine at full volume peaks near
+// 4,084 of 32,767.
+TEST_P(OnEmulator, AVoiceSoundsAtTheChipsLevel) {
+  const auto emulator = MakeEmulator(49716);
+  EXPECT_NEAR(Peak(Voices(*emulator, 1)), 4084, 60);
+}
+
+// Voices add up with the chip's headroom: seven loud voices together are what
+// the seven apart add up to, past half of full scale, unclipped.
+TEST(Ym3812, VoicesAddUpUnclipped) {
+  const auto emulator = MakeEmulator(49716);
+  std::vector<int> sum(Voices(*emulator, 1).size());
+  for (int ch = 0; ch < 7; ++ch) {
+    // Channel ch alone: keyed with the channels before it silent.
+    std::vector<int> without = Voices(*emulator, ch);
+    std::vector<int> with = Voices(*emulator, ch + 1);
+    for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += with[i] - (without.empty() ? 0 : without[i]);
+  }
+  const std::vector<int> together = Voices(*emulator, 7);
+  EXPECT_GT(Peak(together), 20000);
+  for (std::size_t i = 0; i < sum.size(); ++i) ASSERT_NEAR(together[i], sum[i], 16) << "sample " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Emulations, OnEmulator, ::testing::Values("ym3812", "nuked"));

@@ -56,6 +56,18 @@ class Player : public ::testing::Test {
     return 10 * std::log10(sum / double(last - first) / (32768.0 * 32768.0) + 1e-30);
   }
 
+  // Recorded samples at full scale, either way.
+  std::size_t FullScale() const {
+    std::size_t n = 0;
+    for (std::int16_t s : samples) n += s == 32767 || s == -32768;
+    return n;
+  }
+  double Mean() const {
+    double sum = 0;
+    for (std::int16_t s : samples) sum += s;
+    return samples.empty() ? 0 : sum / double(samples.size());
+  }
+
   std::vector<std::uint8_t> song;
   std::vector<std::int16_t> samples;
 };
@@ -80,6 +92,41 @@ TEST_F(Player, StartsWithNothingToShowThenEveryChannelLightsUp) {
   }
   for (int ch = 0; ch < 9; ++ch) EXPECT_TRUE(shown[ch]) << "channel " << ch + 1 << " never showed";
   EXPECT_GT(Loudness(0, 7), -30.0);
+}
+
+// One pass of the song: 64 rows at two ticks a row.
+constexpr int kPassMs = 7033;
+
+// PC_OPL switches the timbre, not the loudness: over a pass both emulations
+// are within 1 dB, neither reaches full scale, and neither carries direct
+// current.
+TEST_F(Player, BothEmulationsPlayTheSongEquallyLoud) {
+  double loudness[2] = {};
+  int i = 0;
+  for (const char* emulation : {"ym3812", "nuked"}) {
+    setenv("PC_OPL", emulation, 1);
+    samples.clear();
+    HscStart(song.data(), song.size());
+    pc::console::Delay(kPassMs);
+    HscStop();
+    loudness[i++] = Loudness(0, kPassMs / 1000.0);
+    EXPECT_EQ(FullScale(), 0u) << emulation;
+    EXPECT_NEAR(Mean(), 0.0, 10.0) << emulation;
+  }
+  unsetenv("PC_OPL");
+  EXPECT_GT(loudness[0], -25.0);
+  EXPECT_NEAR(loudness[0], loudness[1], 1.0);
+}
+
+// Over ten passes the default emulation never reaches full scale (where its
+// loud voices meet), and its mean stays at the centre line.
+TEST_F(Player, TenPassesStayClearOfFullScaleAndCentred) {
+  HscStart(song.data(), song.size());
+  pc::console::Delay(10 * kPassMs);
+  HscStop();
+  ASSERT_GE(samples.size(), 2u * 10 * kPassMs * 49u);
+  EXPECT_EQ(FullScale(), 0u);
+  EXPECT_NEAR(Mean(), 0.0, 10.0);
 }
 
 TEST_F(Player, TicksAtEighteenPointTwoAHertzOfSamples) {
