@@ -290,6 +290,9 @@ class WindowBackend final : public Backend {
     }
   }
 
+  // Only what shows something else than the last frame shown is drawn,
+  // scaled and handed over: a palette-animated frame leaves most rows as
+  // they were.
   void ShowFrame() {
     lastFrameShown_ = Now();
     const std::uint8_t* dac = Dac();
