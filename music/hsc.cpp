@@ -1,6 +1,7 @@
 // The HSC player: AdPlug's HSC replayer driving an emulated OPL2, ticked at
 // 18.2 Hz by counting samples inside the sound source, so that the song keeps
-// its tempo whoever pulls the samples.
+// its tempo whoever pulls the samples. A sound device pulls well ahead of what
+// it plays: the status read is then the one of the tick being heard.
 #include "music/hsc.h"
 
 #include <adplug/hsc.h>
@@ -15,6 +16,7 @@
 
 #include "music/chip.h"
 #include "music/emulator.h"
+#include "music/history.h"
 #include "pc/audio.h"
 #include "pc/console.h"
 #include "pc/machine.h"
@@ -55,6 +57,7 @@ struct Playback {
   bool loaded = false;
   long tickPhase = 0;        // samples x 182 carried into the next tick
   std::size_t tickLeft = 0;  // samples still to render before the next tick
+  std::uint64_t rendered = 0;  // samples rendered since the start
 };
 
 // Touched by the sound source, or by the program while the source is not
@@ -64,21 +67,26 @@ std::unique_ptr<Playback> playback;
 // Shared by the tick and the frame loop: each byte read and written whole.
 std::array<std::atomic<std::uint8_t>, kStatusBytes> status;
 std::atomic<bool> fading{false};
+// The same record, tick by tick, by the sample at which each tick starts.
+StatusHistory history;
 
 void Put(std::size_t offset, unsigned value) {
   status[offset].store(static_cast<std::uint8_t>(value), std::memory_order_relaxed);
 }
 
 void Publish(Playback& p) {
-  Put(kPlayingOffset, 1);
+  std::array<std::uint8_t, kStatusBytes> record{};
+  record[kPlayingOffset] = 1;
   if (p.loaded) {
-    Put(kOrderOffset, p.player->getorder());
-    Put(kRowOffset, p.player->getrow());
-    Put(kSpeedOffset, p.player->getspeed());
+    record[kOrderOffset] = static_cast<std::uint8_t>(p.player->getorder());
+    record[kRowOffset] = static_cast<std::uint8_t>(p.player->getrow());
+    record[kSpeedOffset] = static_cast<std::uint8_t>(p.player->getspeed());
   }
-  Put(kFadeOffset, static_cast<unsigned>(p.chip->Fade()));
+  record[kFadeOffset] = static_cast<std::uint8_t>(p.chip->Fade());
   const LevelMeter& meter = p.chip->Meter();
-  for (int ch = 0; ch < kChannels; ++ch) Put(kLevelsOffset + ch, meter.level[ch]);
+  for (int ch = 0; ch < kChannels; ++ch) record[kLevelsOffset + ch] = meter.level[ch];
+  for (std::size_t i = 0; i < kStatusBytes; ++i) Put(i, record[i]);
+  Record(history, p.rendered, record.data());
 }
 
 void Tick(Playback& p) {
@@ -105,6 +113,7 @@ void Render(std::int16_t* samples, std::size_t frames) {
     samples += 2 * n;
     frames -= n;
     p.tickLeft -= n;
+    p.rendered += n;
   }
 }
 
@@ -131,12 +140,16 @@ void HscStart(const std::uint8_t* song, std::size_t size) {
 
   fading.store(false);
   for (auto& byte : status) byte.store(0, std::memory_order_relaxed);
+  ClearHistory(history);
   Publish(*p);
   playback = std::move(p);
   pc::audio::Open(playback->rate, Render);
 }
 
 void HscStatus(std::uint8_t* dest) {
+  // Without a device the machine pulls the samples as its clock advances:
+  // the latest tick is the one being heard.
+  if (pc::audio::HasDevice() && Find(history, pc::audio::FramesHeard(), dest)) return;
   for (std::size_t i = 0; i < kStatusBytes; ++i) dest[i] = status[i].load(std::memory_order_relaxed);
 }
 

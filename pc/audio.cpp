@@ -1,5 +1,6 @@
 #include "pc/audio.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -46,6 +47,20 @@ void Close() {
 
 bool IsOpen() { return g_stream.open; }
 int Rate() { return g_stream.rate; }
+bool HasDevice() { return g_stream.open && g_stream.device; }
+
+std::uint64_t FramesHeard() {
+  if (!g_stream.open) return 0;
+  if (g_stream.device) return CurrentBackend().AudioFramesPlayed();
+  return g_stream.framesPulled;
+}
+
+std::uint64_t FramesPlayed(std::uint64_t delivered, std::size_t block, std::size_t queued, std::uint64_t stamp,
+                           std::uint64_t now, int rate) {
+  const std::uint64_t since = now > stamp ? (now - stamp) * static_cast<std::uint64_t>(rate) / 1000000 : 0;
+  const std::uint64_t ahead = delivered + std::min<std::uint64_t>(since, block);
+  return ahead > queued ? ahead - queued : 0;
+}
 
 }  // namespace pc::audio
 

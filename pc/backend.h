@@ -47,6 +47,10 @@ class Backend {
     return false;
   }
   virtual void CloseAudio() {}
+  // The frames of the open device's stream played out by now, counted from
+  // OpenAudio, the device's latency taken into account, while its thread
+  // goes on pulling.
+  virtual std::uint64_t AudioFramesPlayed() { return 0; }
 
   // The program has ended with exitCode, before Stop: a last refresh, final
   // snapshots, echoing the text left on the screen.

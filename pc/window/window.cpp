@@ -17,10 +17,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "pc/audio.h"
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/cp437.h"
@@ -42,6 +44,8 @@ namespace pc::window {
 namespace {
 
 constexpr int kMaxScale = 8;
+// The sound device's block: about 82 ms at the OPL's rate.
+constexpr Uint16 kAudioBlockFrames = 4096;
 // In mode 13h, a program that stops waiting for retraces (a key wait over a
 // still picture) still gets its window refreshed after this long.
 constexpr std::uint64_t kStaleMicros = 4 * clock::kFrameMicros;
@@ -159,7 +163,10 @@ class WindowBackend final : public Backend {
     want.freq = rate;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = 1024;
+    // Large blocks: the sound thread wakes a dozen times a second and renders
+    // each block in one go. The music's status is told by sample position,
+    // so the latency this adds does not put the picture behind the sound.
+    want.samples = kAudioBlockFrames;
     want.callback = &WindowBackend::FillAudio;
     want.userdata = this;
     SDL_AudioSpec have{};
@@ -168,6 +175,17 @@ class WindowBackend final : public Backend {
     if (audioDevice_ == 0) {
       source_ = nullptr;
       return false;
+    }
+    // A sound card plays one block while the next is being made; SDL's file
+    // and null outputs take each block as it comes.
+    const std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
+    {
+      std::lock_guard<std::mutex> lock(audioMutex_);
+      audioRate_ = rate;
+      audioQueued_ = driver == "disk" || driver == "dummy" ? 0 : have.samples;
+      audioDelivered_ = 0;
+      audioBlock_ = 0;
+      audioStamp_ = Now();
     }
     SDL_PauseAudioDevice(audioDevice_, 0);
     return true;
@@ -178,6 +196,11 @@ class WindowBackend final : public Backend {
     SDL_CloseAudioDevice(audioDevice_);  // returns once the callback is done
     audioDevice_ = 0;
     source_ = nullptr;
+  }
+
+  std::uint64_t AudioFramesPlayed() override {
+    std::lock_guard<std::mutex> lock(audioMutex_);
+    return audio::FramesPlayed(audioDelivered_, audioBlock_, audioQueued_, audioStamp_, Now(), audioRate_);
   }
 
   void Finish(int exitCode) override {
@@ -196,6 +219,13 @@ class WindowBackend final : public Backend {
   static void FillAudio(void* user, Uint8* stream, int bytes) {
     auto* self = static_cast<WindowBackend*>(user);
     const std::size_t frames = static_cast<std::size_t>(bytes) / (2 * sizeof(std::int16_t));
+    {
+      // Where the stream is as this block goes out: the frames before it.
+      std::lock_guard<std::mutex> lock(self->audioMutex_);
+      self->audioDelivered_ += self->audioBlock_;
+      self->audioBlock_ = frames;
+      self->audioStamp_ = self->Now();
+    }
     if (self->source_) {
       self->source_(reinterpret_cast<std::int16_t*>(stream), frames);
     } else {
@@ -423,6 +453,13 @@ class WindowBackend final : public Backend {
   bool audioInitialised_ = false;
   SDL_AudioDeviceID audioDevice_ = 0;
   AudioSource source_;
+  // Where the device is in its stream, as its thread last pulled.
+  std::mutex audioMutex_;
+  int audioRate_ = 0;
+  std::size_t audioQueued_ = 0;      // frames still ahead of each block then
+  std::uint64_t audioDelivered_ = 0;  // frames before the latest block
+  std::size_t audioBlock_ = 0;        // frames of the latest block
+  std::uint64_t audioStamp_ = 0;      // when it was pulled
 };
 
 }  // namespace
