@@ -176,13 +176,18 @@ class WindowBackend final : public Backend {
       source_ = nullptr;
       return false;
     }
-    // A sound card plays one block while the next is being made; SDL's file
-    // and null outputs take each block as it comes.
+    // What is still ahead of a block as it goes out: on ALSA one block (SDL
+    // sets two periods of a block), through a sound server half a block and
+    // the server's own 10 ms or so (measured on a server's null sink);
+    // SDL's file and null outputs take each block as it comes.
     const std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
+    std::size_t queued = have.samples / 2 + static_cast<std::size_t>(have.freq / 100);
+    if (driver == "alsa") queued = have.samples;
+    if (driver == "disk" || driver == "dummy") queued = 0;
     {
       std::lock_guard<std::mutex> lock(audioMutex_);
       audioRate_ = rate;
-      audioQueued_ = driver == "disk" || driver == "dummy" ? 0 : have.samples;
+      audioQueued_ = queued;
       audioDelivered_ = 0;
       audioBlock_ = 0;
       audioStamp_ = Now();
