@@ -63,6 +63,7 @@ class TerminalBackend final : public Backend {
     TakeSize();
     Invalidate();
     changed_ = true;
+    nextRefresh_ = 0;
   }
 
   void Stop() override {
@@ -79,11 +80,11 @@ class TerminalBackend final : public Backend {
     for (;;) {
       TakeEvents();
       const std::uint64_t now = Now();
-      if (changed_ && now >= lastRefresh_ + clock::kFrameMicros) Refresh(now);
+      if (changed_ && now >= nextRefresh_) Refresh(now);
       if (wakeOnKey && keyboard::Count() > 0) return;
       if (now >= t) return;
       std::uint64_t until = t;
-      if (changed_) until = std::min(until, lastRefresh_ + clock::kFrameMicros);
+      if (changed_) until = std::min(until, nextRefresh_);
       if (decoder_.Waiting()) until = std::min(until, escDeadline_);
       Sleep(until);
     }
@@ -93,7 +94,7 @@ class TerminalBackend final : public Backend {
     changed_ = true;
     TakeEvents();
     const std::uint64_t now = Now();
-    if (now >= lastRefresh_ + clock::kFrameMicros) Refresh(now);
+    if (now >= nextRefresh_) Refresh(now);
   }
 
   void Finish(int exitCode) override {
@@ -251,7 +252,7 @@ class TerminalBackend final : public Backend {
   }
 
   void Refresh(std::uint64_t now) {
-    lastRefresh_ = now;
+    nextRefresh_ = now + clock::kFrameMicros;
     changed_ = false;
     if (!tty::Active() || !fits_) return;
     if (SameAsComposed()) return;
@@ -271,7 +272,8 @@ class TerminalBackend final : public Backend {
   std::string out_;
   std::vector<keyboard::Key> keys_;
   std::uint64_t start_;
-  std::uint64_t lastRefresh_ = 0;
+  // Refreshes come a frame apart; the first one at once.
+  std::uint64_t nextRefresh_ = 0;
   std::uint64_t escDeadline_ = 0;
   bool started_ = false;
   bool changed_ = true;
