@@ -33,7 +33,15 @@ constexpr std::size_t kScreenFileLimit = 64 << 10;
 // display ends the run with the program's own message, chosen or not.
 std::unique_ptr<Backend> MakeBackend(const Description& description, const char* invokedAs) {
   std::string name = settings::Get("PC_BACKEND");
-  if (name.empty()) name = description.backend;
+  if (name.empty()) {
+    name = description.backend;
+    if (name == "window" && description.withoutDisplay == "terminal") {
+      // Settings of both are checked, whichever it runs on.
+      (void)window::ReadSettings();
+      (void)terminal::ReadSettings();
+      if (!window::Available() && terminal::Available()) name = "terminal";
+    }
+  }
   if (name == "headless") return headless::Make();
   if (name == "terminal") {
     const terminal::Settings chosen = terminal::ReadSettings();
