@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "pc/display.h"
 
@@ -29,7 +30,7 @@ struct LightTables {
     }
   }
   std::uint8_t Encode(float l) const {
-    return encoded[static_cast<std::size_t>(std::lround(std::clamp(l, 0.0f, 1.0f) * 4095))];
+    return encoded[static_cast<std::size_t>(std::clamp(l, 0.0f, 1.0f) * 4095 + 0.5f)];
   }
 };
 const LightTables& Light() {
@@ -80,13 +81,23 @@ Fit FitFrame(int columns, int rows) {
   return fit;
 }
 
+int FrameComposer::Uniform(const Span& down, int x) const {
+  const std::int16_t first = same_[static_cast<std::size_t>(down.first * fit_.width + x)];
+  for (int k = 1; k < down.count && first >= 0; ++k) {
+    if (same_[static_cast<std::size_t>((down.first + k) * fit_.width + x)] != first) return -1;
+  }
+  return first;
+}
+
 void FrameComposer::Layout(int columns, int rows) {
   columns_ = columns;
   rows_ = rows;
   fit_ = FitFrame(columns, rows);
   Spans(across_, fit_.width, kFrameWidth);
   Spans(down_, fit_.pixelRows, kFrameHeight);
-  pass_.assign(static_cast<std::size_t>(kFrameHeight * fit_.width * 3), 0.0f);
+  previous_.assign(static_cast<std::size_t>(kFrameWidth * kFrameHeight), 0);
+  previousKnown_ = false;
+  same_.assign(static_cast<std::size_t>(kFrameHeight * fit_.width), -1);
 }
 
 std::uint32_t FrameComposer::Colour(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -119,24 +130,23 @@ void FrameComposer::Compose(Screen& screen, const std::uint8_t* frame, const std
   const int width = fit_.width;
   const bool exact = width == kFrameWidth && fit_.pixelRows >= kFrameHeight;
   if (!exact) {
-    // Across first, every row of the frame once; then down.
+    // Which output pixels cover one DAC entry only across, row by row; this
+    // depends on the frame alone, so rows the frame kept keep it too.
     for (int y = 0; y < kFrameHeight; ++y) {
       const std::uint8_t* row = frame + y * kFrameWidth;
-      float* out = pass_.data() + static_cast<std::size_t>(y * width * 3);
+      std::uint8_t* kept = previous_.data() + y * kFrameWidth;
+      if (previousKnown_ && std::memcmp(row, kept, kFrameWidth) == 0) continue;
+      std::memcpy(kept, row, kFrameWidth);
+      std::int16_t* same = same_.data() + y * width;
       for (int x = 0; x < width; ++x) {
         const Span& span = across_[static_cast<std::size_t>(x)];
-        float r = 0, g = 0, b = 0;
-        for (int k = 0; k < span.count; ++k) {
-          const auto& c = linear[row[span.first + k]];
-          r += span.weights[k] * c[0];
-          g += span.weights[k] * c[1];
-          b += span.weights[k] * c[2];
-        }
-        out[3 * x] = r;
-        out[3 * x + 1] = g;
-        out[3 * x + 2] = b;
+        const std::uint8_t first = row[span.first];
+        bool uniform = true;
+        for (int k = 1; k < span.count && uniform; ++k) uniform = row[span.first + k] == first;
+        same[x] = uniform ? first : -1;
       }
     }
+    previousKnown_ = true;
   }
   for (int y = 0; y < fit_.pixelRows; ++y) {
     const Span& span = down_[static_cast<std::size_t>(y)];
@@ -147,13 +157,21 @@ void FrameComposer::Compose(Screen& screen, const std::uint8_t* frame, const std
       std::uint32_t colour;
       if (exact) {
         colour = direct[frame[span.first * kFrameWidth + x]];
+      } else if (const int entry = Uniform(span, x); entry >= 0) {
+        // Most of a picture is areas of one colour: those need no average.
+        colour = direct[static_cast<std::size_t>(entry)];
       } else {
+        const Span& across = across_[static_cast<std::size_t>(x)];
         float r = 0, g = 0, b = 0;
-        for (int k = 0; k < span.count; ++k) {
-          const float* p = pass_.data() + static_cast<std::size_t>(((span.first + k) * width + x) * 3);
-          r += span.weights[k] * p[0];
-          g += span.weights[k] * p[1];
-          b += span.weights[k] * p[2];
+        for (int j = 0; j < span.count; ++j) {
+          const std::uint8_t* row = frame + (span.first + j) * kFrameWidth + across.first;
+          for (int k = 0; k < across.count; ++k) {
+            const float w = span.weights[j] * across.weights[k];
+            const auto& c = linear[row[k]];
+            r += w * c[0];
+            g += w * c[1];
+            b += w * c[2];
+          }
         }
         colour = Colour(light.Encode(r), light.Encode(g), light.Encode(b));
       }

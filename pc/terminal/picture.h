@@ -44,7 +44,12 @@ class FrameComposer {
   int columns_ = 0, rows_ = 0;
   Fit fit_;
   std::vector<Span> across_, down_;
-  std::vector<float> pass_;             // the frame averaged across, in linear light
+  // The DAC entry every frame pixel of an output pixel has, or -1.
+  int Uniform(const Span& down, int x) const;
+
+  std::vector<std::uint8_t> previous_;  // the frame composed last
+  bool previousKnown_ = false;
+  std::vector<std::int16_t> same_;      // for each, the one DAC entry it covers, or -1
   std::vector<std::uint16_t> nearest_;  // palette colour by 6-bit RGB, 0xFFFF not yet known
 };
 
