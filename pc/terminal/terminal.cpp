@@ -97,7 +97,11 @@ class TerminalBackend final : public Backend {
       if (wakeOnKey && keyboard::Count() > 0) return;
       if (now >= t) return;
       std::uint64_t until = t;
-      if (changed_ && ByTheClock(now)) until = std::min(until, lastRefresh_ + clock::kFrameMicros);
+      // While a refresh is still on its way, the terminal's taking more of
+      // it wakes the loop, not the clock.
+      if (changed_ && ByTheClock(now) && !writer_.Busy()) {
+        until = std::min(until, lastRefresh_ + clock::kFrameMicros);
+      }
       if (decoder_.Waiting()) until = std::min(until, escDeadline_);
       Sleep(until);
     }
