@@ -5,7 +5,9 @@ prints every figure next to its budget.
   bench/measure.py [--build DIR] [--frames-seconds S] [--skip-bench]
 
 appgen runs in a pseudo-terminal of 80 x 25 that this script reads as a
-terminal emulator would (24-bit colour); the loader and the timing driver
+terminal emulator would (24-bit colour), and so does the loader without a
+display (at 80 x 25 and 160 x 50, and once read at only 50 kB/s, its frame
+period taken from its PC_TRACE); the loader and the timing driver also
 run in a window on a private Xvfb display with SDL's dummy sound device,
 which pulls the music at its real rate. CPU is the processes' own time
 (every thread) over a stretch of real time; peak memory is the resident
