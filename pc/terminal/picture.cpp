@@ -164,6 +164,15 @@ void FrameComposer::Compose(Screen& screen, const std::uint8_t* frame, const std
         const Span& across = across_[static_cast<std::size_t>(x)];
         float r = 0, g = 0, b = 0;
         for (int j = 0; j < span.count; ++j) {
+          // A row of one entry across (a line of a copper bar) counts as one.
+          const std::int16_t rowEntry = same_[static_cast<std::size_t>((span.first + j) * width + x)];
+          if (rowEntry >= 0) {
+            const auto& c = linear[static_cast<std::size_t>(rowEntry)];
+            r += span.weights[j] * c[0];
+            g += span.weights[j] * c[1];
+            b += span.weights[j] * c[2];
+            continue;
+          }
           const std::uint8_t* row = frame + (span.first + j) * kFrameWidth + across.first;
           for (int k = 0; k < across.count; ++k) {
             const float w = span.weights[j] * across.weights[k];
