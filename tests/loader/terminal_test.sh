@@ -32,16 +32,17 @@ wait_for() {
 scroller='38;2;0;1[0-9][0-9];0m'
 logo='2;(1[5-9][0-9]|2[0-9][0-9]);(1[5-9][0-9]|2[0-9][0-9]);(1[5-9][0-9]|2[0-9][0-9])m▀'
 
+# run ARGS [SETTINGS]: without a display unless SETTINGS give one.
 run() {
-  local args=$1
+  local args=$1 settings=${2:-}
   rm -f "$work/before" "$work/after" "$work/rc"
   t kill-session -t run 2>/dev/null
   t new-session -d -s run -x "$columns" -y "$rows" \
-    "cd '$work'; stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY -u PC_BACKEND '$loader' $args 2> err; echo \$? > rc; stty -g > after; exec sleep 600"
+    "cd '$work'; stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY -u PC_BACKEND $settings '$loader' $args 2> err; echo \$? > rc; stty -g > after; exec sleep 600"
   t set -g status off
   wait_for "the scroller" "$scroller" || return
   t capture-pane -p -t run | grep -q '▀' || fail "no half-block cells"
-  if [ -z "$args" ]; then
+  if [ -z "$args" ] && [ -z "$settings" ]; then
     # Too small: the notice; large again: the picture laid out anew.
     t resize-window -t run -x 60 -y 20
     wait_for "the size notice" "80x25 please, now 60 x 20" || return
@@ -73,5 +74,7 @@ run() {
 
 run ""
 run "/#"
+# Chosen with a display (one that is never reached: the window would fail).
+run "" "DISPLAY=:999 PC_BACKEND=terminal"
 [ $failures = 0 ] && echo "ok"
 exit $((failures > 0))
