@@ -113,8 +113,8 @@ int main(int argc, char** argv) {
     }
     ++column;
   }
-  if (!pc::image::WritePng(argv[3], pc::image::ToPicture(pixels.data(), width, height,
-                                                          static_cast<std::size_t>(width)))) {
+  if (!pc::image::WritePng(argv[3],
+                           pc::image::ToPicture(pixels.data(), width, height, static_cast<std::size_t>(width)))) {
     std::fprintf(stderr, "cannot write %s\n", argv[3]);
     return 1;
   }

@@ -111,8 +111,7 @@ std::uint32_t FrameComposer::Colour(std::uint8_t r, std::uint8_t g, std::uint8_t
   return known;
 }
 
-void FrameComposer::Compose(Screen& screen, const std::uint8_t* frame, const std::uint8_t* dac, int columns,
-                            int rows) {
+void FrameComposer::Compose(Screen& screen, const std::uint8_t* frame, const std::uint8_t* dac, int columns, int rows) {
   if (columns != columns_ || rows != rows_) Layout(columns, rows);
   if (screen.columns != columns || screen.rows != rows) screen.Resize(columns, rows);
   const std::uint32_t black = Colour(0, 0, 0);

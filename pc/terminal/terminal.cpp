@@ -60,7 +60,11 @@ Cursor TerminalCursor(const display::State& state) {
 class TerminalBackend final : public Backend {
  public:
   TerminalBackend(ColourMode mode, int escDelayMs, std::string term)
-      : term_(std::move(term)), encoder_(mode), frames_(mode), decoder_(term_.c_str(), escDelayMs), start_(MonotonicMicros()) {}
+      : term_(std::move(term)),
+        encoder_(mode),
+        frames_(mode),
+        decoder_(term_.c_str(), escDelayMs),
+        start_(MonotonicMicros()) {}
 
   ~TerminalBackend() override { Stop(); }
 

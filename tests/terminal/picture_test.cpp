@@ -219,8 +219,8 @@ TEST_P(PictureTest, ADacChangeRecoloursItsCells) {
   EXPECT_EQ(Show(composer, encoder, screen, shown, f), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(SizesAndColours, PictureTest, ::testing::Combine(::testing::ValuesIn(kSizes),
-                                                                          ::testing::ValuesIn(kModes)),
+INSTANTIATE_TEST_SUITE_P(SizesAndColours, PictureTest,
+                         ::testing::Combine(::testing::ValuesIn(kSizes), ::testing::ValuesIn(kModes)),
                          [](const auto& param) {
                            const Size s = std::get<0>(param.param);
                            const ColourMode m = std::get<1>(param.param);
