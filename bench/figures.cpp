@@ -1,5 +1,5 @@
 // The in-process figures: what a frame of each loader scene costs together
-// with turning the frame and the DAC into window pixels, what a second of
+// with turning the rows of it that changed into window pixels, what a second of
 // music costs, how many bytes the terminal is sent for a marquee step and a
 // fade step over the title screen, and how long a whole scripted appgen run
 // takes on the headless machine.
@@ -32,6 +32,7 @@
 #include "pc/memory.h"
 #include "pc/ports.h"
 #include "pc/terminal/screen.h"
+#include "pc/window/frame_cache.h"
 #include "pc/window/layout.h"
 #include "textui/direct_output.h"
 #include "textui/line_editor.h"
@@ -43,28 +44,34 @@ namespace {
 
 const pc::Description kAppgen{"appgen", "headless", "appgen: not a terminal", "appgen: no display"};
 
-// What the window backend does with a retrace in mode 13h: keeps a copy of
-// the frame and the DAC, draws them as 320 x 200 pixels and scales those
-// into the picture's area of a window of the given size (0: no scaling).
+// What the window backend does with a retrace in mode 13h: the frame cache
+// takes the frame and the DAC, the rows it finds changed are drawn as pixels
+// and scaled into the picture's area of a window of the given size (0: no
+// scaling).
 struct WindowPixels {
   explicit WindowPixels(int windowWidth)
       : width(windowWidth), height(windowWidth * 3 / 4),
         window(static_cast<std::size_t>(std::max(1, width * height))) {}
 
   void Convert() {
-    std::copy_n(pc::GraphicsFrame(), frame.size(), frame.begin());
-    std::copy_n(pc::Dac(), dac.size(), dac.begin());
-    pc::image::DrawFrame(frame.data(), pc::image::DacColours(dac.data()), picture.data(), pc::image::kFrameWidth);
-    if (width > 0) {
-      pc::window::ScaleInto(picture.data(), pc::image::kFrameWidth, pc::image::kFrameHeight, window.data(),
-                            static_cast<std::size_t>(width), pc::window::PictureArea(width, height));
+    const std::uint8_t* dac = pc::Dac();
+    shown.TakeFrame(pc::GraphicsFrame(), dac, false, update);
+    const pc::image::Colours colours = pc::image::DacColours(dac);
+    if (update.whole) update.rows.assign(1, {0, pc::image::kFrameHeight});
+    const pc::window::Area area = pc::window::PictureArea(width, height);
+    for (const pc::window::Rows& run : update.rows) {
+      pc::image::DrawFrameRows(shown.Frame(), colours, picture.data(), pc::image::kFrameWidth, run.first, run.end);
+      if (width > 0) {
+        pc::window::ScaleRowsInto(picture.data(), pc::image::kFrameWidth, pc::image::kFrameHeight, window.data(),
+                                  static_cast<std::size_t>(width), area, run.first, run.end);
+      }
     }
     benchmark::DoNotOptimize(window.data());
   }
 
   int width, height;
-  std::vector<std::uint8_t> frame = std::vector<std::uint8_t>(pc::kFrameBytes);
-  std::vector<std::uint8_t> dac = std::vector<std::uint8_t>(768);
+  pc::window::FrameCache shown;
+  pc::window::Update update;
   std::vector<std::uint32_t> picture = std::vector<std::uint32_t>(pc::image::kFrameWidth * pc::image::kFrameHeight);
   std::vector<std::uint32_t> window;
 };

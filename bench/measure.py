@@ -377,9 +377,9 @@ def benchmarks(build, rows):
         return b["real_time"] * scale
 
     for scene, name in (("first", "SceneOneFrame"), ("second", "TitleSceneFrame")):
-        for arg, what in (("0", "320x200 pixels"), ("640", "scaled into 640x480"), ("960", "scaled into 960x720")):
+        for arg, what in (("0", "320x200 pixels"), ("640", "pixels scaled into 640x480"), ("960", "pixels scaled into 960x720")):
             t = us(f"{name}/{arg}")
-            rows.append((f"loader {scene}-scene frame + conversion to {what}", "under 140 us", f"{t:.1f} us",
+            rows.append((f"loader {scene}-scene frame + its changed rows as {what}", "under 140 us", f"{t:.1f} us",
                          t < 140))
     music = us("MusicSecond/ym3812") / 1e3
     rows.append(("one second of music (player + OPL emulation at 49,716 Hz)", "under 20 ms (2 %)",

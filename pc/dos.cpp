@@ -1,7 +1,6 @@
 #include "pc/dos.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,7 +81,8 @@ std::map<std::string, std::string>& Written() {
 
 std::string RandomHex() {
   std::uint64_t bits = 0;
-  if (::getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
+  // getentropy: glibc's and the web C library's alike.
+  if (::getentropy(&bits, sizeof bits) != 0) {
     std::random_device device;
     bits = (std::uint64_t{device()} << 32) ^ device();
   }

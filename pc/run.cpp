@@ -17,8 +17,12 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/settings.h"
+#if PC_WITH_TERMINAL
 #include "pc/terminal/terminal.h"
+#endif
+#if PC_WITH_WINDOW
 #include "pc/window/window.h"
+#endif
 
 namespace pc {
 namespace {
@@ -27,27 +31,54 @@ namespace {
 // less than an endless device gives.
 constexpr std::size_t kScreenFileLimit = 64 << 10;
 
-// Each program has its backend of choice; PC_BACKEND may name another. Every
-// setting of the chosen backend is checked before the host is: a bad value
-// is told first. A terminal or window backend without its terminal or
+// The backends this build has: a web build has neither the terminal nor the window.
+#if PC_WITH_TERMINAL
+constexpr bool kTerminal = true;
+#else
+constexpr bool kTerminal = false;
+#endif
+#if PC_WITH_WINDOW
+constexpr bool kWindow = true;
+#else
+constexpr bool kWindow = false;
+#endif
+
+// The names PC_BACKEND accepts in this build, for its message.
+std::string BackendNames() {
+  std::string names = "headless";
+  if (kTerminal) names += kWindow ? ", terminal" : " or terminal";
+  if (kWindow) names += " or window";
+  return names;
+}
+
+// Each program has its backend of choice; PC_BACKEND may name another. A
+// build without the program's choice takes the headless one unless told.
+// Every setting of the chosen backend is checked before the host is: a bad
+// value is told first. A terminal or window backend without its terminal or
 // display ends the run with the program's own message, chosen or not.
-std::unique_ptr<Backend> MakeBackend(const Description& description, const char* invokedAs) {
+std::unique_ptr<Backend> MakeBackend(const Description& description, [[maybe_unused]] const char* invokedAs) {
   std::string name = settings::Get("PC_BACKEND");
   if (name.empty()) {
     name = description.backend;
+    if ((name == "terminal" && !kTerminal) || (name == "window" && !kWindow)) name = "headless";
+#if PC_WITH_TERMINAL && PC_WITH_WINDOW
     if (name == "window" && description.withoutDisplay == "terminal") {
       // Settings of both are checked, whichever it runs on.
       (void)window::ReadSettings();
       (void)terminal::ReadSettings();
       if (!window::Available() && terminal::Available()) name = "terminal";
     }
+#endif
   }
   if (name == "headless") return headless::Make();
+#if PC_WITH_TERMINAL
   if (name == "terminal") {
     const terminal::Settings chosen = terminal::ReadSettings();
     if (!terminal::Available()) throw ProgramEnd{2, description.noTerminal};
     return terminal::Make(chosen);
   }
+#endif
+#if PC_WITH_WINDOW
   if (name == "window") {
     window::Settings chosen = window::ReadSettings();
     if (!window::Available()) throw ProgramEnd{2, description.noDisplay};
@@ -56,7 +87,8 @@ std::unique_ptr<Backend> MakeBackend(const Description& description, const char*
     chosen.name = invokedAs == nullptr ? description.name : slash != nullptr ? slash + 1 : invokedAs;
     return window::Make(std::move(chosen));
   }
-  settings::Bad("PC_BACKEND", name, "headless, terminal or window");
+#endif
+  settings::Bad("PC_BACKEND", name, BackendNames());
 }
 
 // The DOS session the program is started from: the command on the first row

@@ -104,7 +104,8 @@ void WriteSnapshot(const std::string& dir, const std::string& name) {
     WriteFile(base + ".ans", ansi.data(), ansi.size());
   }
   WriteFile(base + ".dac", state.dac.data(), state.dac.size());
-  if (!image::WritePng(base + ".png", image::RenderScreen(state, clock::FrameAt(clock::Now()))))
+  // The bytes above are the snapshot; the picture is for people, where it can be written.
+  if (image::WritesPng() && !image::WritePng(base + ".png", image::RenderScreen(state, clock::FrameAt(clock::Now()))))
     throw ProgramEnd{2, "PC_SNAPSHOT_DIR: cannot write " + base + ".png"};
 }
 

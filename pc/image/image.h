@@ -87,7 +87,9 @@ Picture RenderScreen(const display::State& state, std::uint64_t frame);
 // 0xFFRRGGBB pixels to a picture.
 Picture ToPicture(const std::uint32_t* pixels, int width, int height, std::size_t pitch);
 
-// Writes an 8-bit RGB PNG; false when the file cannot be written.
+// Writes an 8-bit RGB PNG; false when the file cannot be written (or this
+// build has no PNG writer: see WritesPng).
 bool WritePng(const std::string& path, const Picture& picture);
+bool WritesPng();
 
 }  // namespace pc::image

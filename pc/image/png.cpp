@@ -8,6 +8,8 @@
 
 namespace pc::image {
 
+bool WritesPng() { return true; }
+
 bool WritePng(const std::string& path, const Picture& picture) {
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.rgb.size() != static_cast<std::size_t>(picture.width) * picture.height * 3) {

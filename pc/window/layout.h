@@ -27,6 +27,7 @@ void ScaleInto(const std::uint32_t* src, int width, int height, std::uint32_t* d
 // area (0 at its top) that they cover.
 struct Rows {
   int first = 0, end = 0;
+  friend bool operator==(const Rows&, const Rows&) = default;
 };
 Rows ScaleRowsInto(const std::uint32_t* src, int width, int height, std::uint32_t* dst, std::size_t pitch, Area area,
                    int firstRow, int endRow);

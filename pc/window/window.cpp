@@ -14,11 +14,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,8 +31,10 @@
 #include "pc/memory.h"
 #include "pc/ports.h"
 #include "pc/settings.h"
+#include "pc/window/frame_cache.h"
 #include "pc/window/keys.h"
 #include "pc/window/layout.h"
+#include "pc/window/screenshot.h"
 #include "pc/window/x11.h"
 
 namespace pc::window {
@@ -49,42 +49,6 @@ constexpr std::uint64_t kStaleMicros = 4 * clock::kFrameMicros;
 // takes the window's events; the backend's own frame timer is held back by a
 // frame and this much, so that it only runs when the retraces stop.
 constexpr std::uint64_t kRetraceSlackMicros = 2000;
-
-// A set of the 256 colour numbers of mode 13h.
-struct ColourSet {
-  std::array<std::uint64_t, 4> words{};
-
-  void Add(std::uint8_t colour) { words[colour >> 6] |= std::uint64_t{1} << (colour & 63); }
-  bool Meets(const ColourSet& other) const {
-    return ((words[0] & other.words[0]) | (words[1] & other.words[1]) | (words[2] & other.words[2]) |
-            (words[3] & other.words[3])) != 0;
-  }
-};
-
-ColourSet ColoursOf(const std::uint8_t* row) {
-  ColourSet set;
-  for (int x = 0; x < image::kFrameWidth; ++x) set.Add(row[x]);
-  return set;
-}
-
-// What the window shows, kept so that a screenshot is exactly that, and so
-// that an unchanged text screen is not drawn again: the display state (in
-// mode 13h, its DAC with the frame), and for text the phases of its blinking.
-struct Shown {
-  bool any = false;
-  bool graphics = false;
-  display::State state;
-  std::array<std::uint8_t, kFrameBytes> frame{};
-  std::array<ColourSet, image::kFrameHeight> rowColours{};  // the colours each row of frame uses
-  bool blinkVisible = true, cursorVisible = true;
-
-  image::TextScreen Text() const {
-    image::TextScreen text = image::TextScreenOf(state, 0);
-    text.blinkVisible = blinkVisible;
-    text.cursorVisible = cursorVisible;
-    return text;
-  }
-};
 
 // Runs f with the process's standard error sent to /dev/null: the sound
 // libraries that SDL probes print their own complaints there on a machine
@@ -292,7 +256,7 @@ class WindowBackend final : public Backend {
 
   void TakeKeyPress(const SDL_Keysym& key) {
     if (key.scancode == SDL_SCANCODE_PRINTSCREEN) {
-      SaveScreenshot();
+      SaveScreenshot(shown_, settings_.screenshotDir, settings_.name);
       return;
     }
     if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0) {
@@ -312,7 +276,7 @@ class WindowBackend final : public Backend {
     nextFrame_ = now + clock::kFrameMicros;
     TakeEvents();
     if (image::GraphicsMode()) {
-      if (!shown_.any || !shown_.graphics || now - lastFrameShown_ >= kStaleMicros) ShowFrame();
+      if (!shown_.Any() || !shown_.Graphics() || now - lastFrameShown_ >= kStaleMicros) ShowFrame();
     } else {
       ShowText(clock::FrameAt(now));
     }
@@ -326,67 +290,29 @@ class WindowBackend final : public Backend {
     }
   }
 
+  // Only what shows something else than the last frame shown is drawn,
+  // scaled and handed over: a palette-animated frame leaves most rows as
+  // they were.
   void ShowFrame() {
-    const std::uint8_t* frame = GraphicsFrame();
-    const std::uint8_t* dac = Dac();
-    const bool again = shown_.any && shown_.graphics && !layoutDue_;
     lastFrameShown_ = Now();
-    if (!again) {
-      std::memcpy(shown_.frame.data(), frame, kFrameBytes);
-      std::memcpy(shown_.state.dac.data(), dac, shown_.state.dac.size());
-      shown_.any = true;
-      shown_.graphics = true;
-      for (int y = 0; y < image::kFrameHeight; ++y) {
-        shown_.rowColours[y] = ColoursOf(shown_.frame.data() + y * image::kFrameWidth);
-      }
-      image::DrawFrame(shown_.frame.data(), image::DacColours(shown_.state.dac.data()), picture_.data(),
-                       image::kFrameWidth);
+    const std::uint8_t* dac = Dac();
+    shown_.TakeFrame(GraphicsFrame(), dac, layoutDue_, update_);
+    const image::Colours colours = image::DacColours(dac);
+    if (update_.whole) {
+      image::DrawFrame(shown_.Frame(), colours, picture_.data(), image::kFrameWidth);
       Present(image::kFrameWidth, image::kFrameHeight);
       return;
     }
-    // Only the rows that show something else than the last frame shown are
-    // drawn, scaled and handed over: rows whose bytes changed, and rows with
-    // a pixel in a colour whose DAC entry changed. A palette-animated frame
-    // leaves most rows as they were.
-    ColourSet recoloured;
-    for (int i = 0; i < 256; ++i) {
-      if (std::memcmp(dac + 3 * i, shown_.state.dac.data() + 3 * i, 3) != 0) {
-        recoloured.Add(static_cast<std::uint8_t>(i));
-      }
+    for (const Rows& run : update_.rows) {
+      image::DrawFrameRows(shown_.Frame(), colours, picture_.data(), image::kFrameWidth, run.first, run.end);
     }
-    const image::Colours colours = image::DacColours(dac);
-    runs_.clear();
-    for (int y = 0; y < image::kFrameHeight; ++y) {
-      const std::uint8_t* now = frame + y * image::kFrameWidth;
-      std::uint8_t* before = shown_.frame.data() + y * image::kFrameWidth;
-      if (std::memcmp(now, before, image::kFrameWidth) != 0) {
-        std::memcpy(before, now, image::kFrameWidth);
-        shown_.rowColours[y] = ColoursOf(before);
-      } else if (!shown_.rowColours[y].Meets(recoloured)) {
-        continue;
-      }
-      image::DrawFrameRows(shown_.frame.data(), colours, picture_.data(), image::kFrameWidth, y, y + 1);
-      if (!runs_.empty() && runs_.back().end == y) {
-        runs_.back().end = y + 1;
-      } else {
-        runs_.push_back({y, y + 1});
-      }
-    }
-    std::memcpy(shown_.state.dac.data(), dac, shown_.state.dac.size());
-    if (!runs_.empty()) Present(image::kFrameWidth, image::kFrameHeight, runs_);
+    if (update_.Any()) Present(image::kFrameWidth, image::kFrameHeight, update_.rows);
   }
 
   void ShowText(std::uint64_t frame) {
     display::Look(look_);
-    const image::TextScreen now = image::TextScreenOf(look_, frame);
-    const bool same = shown_.any && !shown_.graphics && look_ == shown_.state &&
-                      now.blinkVisible == shown_.blinkVisible && now.cursorVisible == shown_.cursorVisible;
-    if (same && !layoutDue_) return;
-    shown_.state = look_;
-    shown_.blinkVisible = now.blinkVisible;
-    shown_.cursorVisible = now.cursorVisible;
-    shown_.any = true;
-    shown_.graphics = false;
+    shown_.TakeText(look_, frame, layoutDue_, update_);
+    if (!update_.Any()) return;
     image::DrawText(shown_.Text(), picture_.data(), image::kTextWidth);
     Present(image::kTextWidth, image::kTextHeight);
   }
@@ -394,9 +320,9 @@ class WindowBackend final : public Backend {
   // Shows the picture last drawn again (the window was uncovered or resized).
   void Redraw() {
     layoutDue_ = true;
-    if (!shown_.any) return;
-    Present(shown_.graphics ? image::kFrameWidth : image::kTextWidth,
-            shown_.graphics ? image::kFrameHeight : image::kTextHeight);
+    if (!shown_.Any()) return;
+    Present(shown_.Graphics() ? image::kFrameWidth : image::kTextWidth,
+            shown_.Graphics() ? image::kFrameHeight : image::kTextHeight);
   }
 
   // Scales picture_ into its 4:3 area of the window's own pixels and hands
@@ -455,39 +381,6 @@ class WindowBackend final : public Backend {
     layoutDue_ = false;
   }
 
-  // Print Screen: a PNG of what the window shows, in its own pixels
-  // (320 x 200 or 640 x 400), named by the time it was taken.
-  void SaveScreenshot() {
-    if (!shown_.any) return;
-    image::Picture picture;
-    if (shown_.graphics) {
-      std::vector<std::uint32_t> pixels(image::kFrameWidth * image::kFrameHeight);
-      image::DrawFrame(shown_.frame.data(), image::DacColours(shown_.state.dac.data()), pixels.data(),
-                       image::kFrameWidth);
-      picture = image::ToPicture(pixels.data(), image::kFrameWidth, image::kFrameHeight, image::kFrameWidth);
-    } else {
-      std::vector<std::uint32_t> pixels(image::kTextWidth * image::kTextHeight);
-      image::DrawText(shown_.Text(), pixels.data(), image::kTextWidth);
-      picture = image::ToPicture(pixels.data(), image::kTextWidth, image::kTextHeight, image::kTextWidth);
-    }
-    const auto wall = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(wall);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(wall.time_since_epoch()).count() % 1000;
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    char name[96];
-    std::snprintf(name, sizeof name, "%s-%s-%03d.png", settings_.name.c_str(), stamp, static_cast<int>(millis));
-    std::string path = settings_.screenshotDir.empty() ? std::string(name) : settings_.screenshotDir + "/" + name;
-    if (image::WritePng(path, picture)) {
-      std::fprintf(stderr, "screenshot: %s\n", path.c_str());
-    } else {
-      std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-    }
-  }
-
   // The window closes with the program, so what the program wrote last (the
   // loader's banner line and its credit line, even where one wrapped onto a
   // new bottom row) also goes to the terminal it was started from.
@@ -519,12 +412,12 @@ class WindowBackend final : public Backend {
   SDL_Surface* converted_ = nullptr;  // for a window of another pixel format
   // What is shown, before scaling: 320 x 200 or 640 x 400 pixels.
   std::vector<std::uint32_t> picture_ = std::vector<std::uint32_t>(image::kTextWidth * image::kTextHeight);
-  std::vector<Rows> runs_;  // of mode-13h rows changed since the last frame shown
   std::vector<SDL_Rect> rects_;
   bool layoutDue_ = true;  // the window was resized or uncovered: redraw it all
   std::uint64_t nextFrame_ = 0;
   std::uint64_t lastFrameShown_ = 0;
-  Shown shown_;
+  FrameCache shown_;     // what the window shows
+  Update update_;        // what the latest look at the display drew again
   display::State look_;  // the display as the latest text refresh found it
 
   bool audioInitialised_ = false;

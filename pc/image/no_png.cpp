@@ -1,0 +1,11 @@
+// The PNG writer of a build without libpng (the web's): the page draws the
+// screen itself, so snapshots there hold the screen's bytes only.
+#include "pc/image/image.h"
+
+namespace pc::image {
+
+bool WritesPng() { return false; }
+
+bool WritePng(const std::string&, const Picture&) { return false; }
+
+}  // namespace pc::image

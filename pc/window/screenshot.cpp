@@ -1,0 +1,46 @@
+#include "pc/window/screenshot.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace pc::window {
+
+std::string ScreenshotPath(const std::string& dir, const std::string& name,
+                           std::chrono::system_clock::time_point wall) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(wall);
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(wall.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  char file[96];
+  std::snprintf(file, sizeof file, "%s-%s-%03d.png", name.c_str(), stamp, static_cast<int>(millis));
+  return dir.empty() ? std::string(file) : dir + "/" + file;
+}
+
+image::Picture ShownPicture(const FrameCache& shown) {
+  if (shown.Graphics()) {
+    std::vector<std::uint32_t> pixels(image::kFrameWidth * image::kFrameHeight);
+    image::DrawFrame(shown.Frame(), image::DacColours(shown.Dac()), pixels.data(), image::kFrameWidth);
+    return image::ToPicture(pixels.data(), image::kFrameWidth, image::kFrameHeight, image::kFrameWidth);
+  }
+  std::vector<std::uint32_t> pixels(image::kTextWidth * image::kTextHeight);
+  image::DrawText(shown.Text(), pixels.data(), image::kTextWidth);
+  return image::ToPicture(pixels.data(), image::kTextWidth, image::kTextHeight, image::kTextWidth);
+}
+
+void SaveScreenshot(const FrameCache& shown, const std::string& dir, const std::string& name) {
+  if (!shown.Any()) return;
+  const image::Picture picture = ShownPicture(shown);
+  const std::string path = ScreenshotPath(dir, name, std::chrono::system_clock::now());
+  if (image::WritePng(path, picture)) {
+    std::fprintf(stderr, "screenshot: %s\n", path.c_str());
+  } else {
+    std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+  }
+}
+
+}  // namespace pc::window

@@ -1,0 +1,65 @@
+#!/bin/bash
+# The web build of appgen, run headless under node, against the native
+# appgen: for every key script of the end-to-end runs, the same exit code,
+# messages, application file and snapshots (one after every line of keys),
+# byte for byte.  Usage: appgen_runs.sh NATIVE_APPGEN WEB_APPGEN_JS FIXTURES
+set -eu
+native=$(realpath "$1") web=$(realpath "$2") fixtures=$(realpath "$3")
+command -v emcc >/dev/null && command -v node >/dev/null || { echo "emscripten is not installed" >&2; exit 77; }
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The script's lines with its @include lines expanded, a snapshot after each.
+expand() {
+  local line
+  while IFS= read -r line || [ -n "$line" ]; do
+    case $line in
+      "@include "*) expand "$fixtures/${line#@include }" ;;
+      *) printf '%s\n' "$line" ;;
+    esac
+  done <"$1"
+}
+snapshots() {
+  local n=0 line
+  while IFS= read -r line; do
+    n=$((n + 1))
+    printf '%s<snap line%03d>\n' "$line" "$n"
+  done
+}
+
+# run DIR COMMAND...: the run's exit code and messages beside its files.
+run() {
+  local dir=$1
+  shift
+  mkdir -p "$dir/files"
+  local code=0
+  (cd "$dir/files" && PC_BACKEND=headless PC_KEYS=$keys PC_SNAPSHOT_DIR=. "$@" >/dev/null 2>"$dir/stderr") || code=$?
+  echo "$code" >"$dir/exit"
+}
+
+failed=0
+count=0
+for script in "$fixtures"/*.keys; do
+  name=$(basename "$script" .keys)
+  # applicant.keys is a part that the others include, not a run of its own.
+  [ "$name" = applicant ] && continue
+  keys=$(expand "$script" | snapshots)
+  run "$work/$name/native" "$native"
+  run "$work/$name/web" node --no-experimental-fetch "$web"
+  # The pictures are the native build's alone; the bytes they are drawn from are compared.
+  find "$work/$name/native/files" -name '*.png' -delete
+  if ! diff -r "$work/$name/native" "$work/$name/web" >"$work/$name.diff"; then
+    echo "FAIL $name: the web run differs from the native one" >&2
+    head -20 "$work/$name.diff" >&2
+    failed=1
+  fi
+  [ -s "$work/$name/native/files/ab-MVT.APP" ] || [ "$name" = empty_initials ] || {
+    echo "FAIL $name: the native run wrote no application file" >&2
+    failed=1
+  }
+  count=$((count + 1))
+done
+[ "$count" -gt 0 ] || { echo "no key scripts in $fixtures" >&2; exit 1; }
+[ "$failed" -eq 0 ] && echo "$count key scripts: the web runs equal the native ones"
+exit "$failed"

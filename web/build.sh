@@ -1,0 +1,16 @@
+#!/bin/bash
+# Builds the programs for the web with emscripten, the converters taken from
+# a native build.  Usage: web/build.sh NATIVE_BUILD WEB_BUILD
+# Ends with 77 (a skip to ctest) where emscripten is not installed.
+set -eu
+native=$(realpath "$1") web=$2
+source=$(CDPATH='' cd -- "$(dirname -- "$0")/.." && pwd)
+if ! command -v emcmake >/dev/null; then
+  echo "emscripten is not installed (./dev web installs it)" >&2
+  exit 77
+fi
+# Debian's emscripten runs its own node modules.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+emcmake cmake -S "$source" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMVT_WERROR=ON \
+  -DMVT_HOST_TOOLS="$native/tools" >/dev/null
+cmake --build "$web"
