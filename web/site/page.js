@@ -167,8 +167,11 @@
     running = true;
     screen.focus();
     if (program === 'appgen') {
-      FS.trackingDelegate['onMovePath'] = (from, to) => keepFile(to);
-      FS.trackingDelegate['onCloseFile'] = (path) => keepFile(path);
+      const rename = FS.rename;
+      FS.rename = function (from, to) {
+        rename(from, to);
+        keepFile(to);
+      };
     }
     Module.callMain([]);
   }
