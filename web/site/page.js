@@ -195,8 +195,9 @@
       finish();
     },
   };
-  window.addEventListener('resize', layout);
-  document.addEventListener('fullscreenchange', layout);
+  // The room for the canvas changes with the window, full screen and the
+  // message and download rows.
+  new ResizeObserver(layout).observe(box);
   $('fullscreen').addEventListener('click', fullScreen);
   document.addEventListener('keydown', (event) => (running ? onKey(event) : start(event)), true);
   prompt.addEventListener('click', start);
