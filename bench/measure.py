@@ -5,7 +5,9 @@ prints every figure next to its budget.
   bench/measure.py [--build DIR] [--frames-seconds S] [--skip-bench]
 
 appgen runs in a pseudo-terminal of 80 x 25 that this script reads as a
-terminal emulator would (24-bit colour); the loader and the timing driver
+terminal emulator would (24-bit colour), and so does the loader without a
+display (at 80 x 25 and 160 x 50, and once read at only 50 kB/s, its frame
+period taken from its PC_TRACE); the loader and the timing driver also
 run in a window on a private Xvfb display with SDL's dummy sound device,
 which pulls the music at its real rate. CPU is the processes' own time
 (every thread) over a stretch of real time; peak memory is the resident
@@ -76,16 +78,18 @@ def cpu_share(pid, seconds):
 
 
 class Pty:
-    """A program on the slave side of a pseudo-terminal of 80 x 25; a thread
-    drains the master side and keeps what arrives."""
+    """A program on the slave side of a pseudo-terminal (80 x 25 unless
+    given); a thread drains the master side and keeps what arrives, at most
+    `rate` bytes a second when given (a slow terminal or link)."""
 
-    def __init__(self, argv, env, cwd):
+    def __init__(self, argv, env, cwd, size=(80, 25), rate=None):
         self.started = time.monotonic()
+        self.rate = rate
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.chdir(cwd)
             os.execve(argv[0], argv, env)
-        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", size[1], size[0], 0, 0))
         self.output = bytearray()
         self.first_at = {}
         self.lock = threading.Lock()
@@ -94,8 +98,13 @@ class Pty:
 
     def _read(self):
         while True:
+            if self.rate:
+                # Ahead of the rate: wait until it has caught up.
+                ahead = len(self.output) / self.rate - (time.monotonic() - self.started)
+                if ahead > 0:
+                    time.sleep(ahead)
             try:
-                data = os.read(self.fd, 65536)
+                data = os.read(self.fd, 1024 if self.rate else 65536)
             except OSError:
                 return
             if not data:
@@ -256,6 +265,55 @@ def loader_in_window(build, x, rows):
     rows.append(("  the same in 640x480 on Nuked OPL3 (PC_OPL=nuked)", "(report)", f"{share:.2f} %", None))
 
 
+def loader_terminal_scene(build, size, colours=None, rate=None, seconds=10):
+    """Runs the loader in a pseudo-terminal into its first scene and measures
+    `seconds` of it: bytes a second written, CPU in % of a core, and from its
+    trace the mean and largest time between the retraces it waited for."""
+    env = terminal_env()
+    if colours:
+        env["PC_COLOR"] = colours
+    trace = tempfile.NamedTemporaryFile(prefix="mvt-trace-", delete=False).name
+    env["PC_TRACE"] = trace
+    with tempfile.TemporaryDirectory() as cwd:
+        p = Pty([os.path.join(build, "loader", "loader")], env, cwd, size, rate)
+        time.sleep(4.0)  # the fade, the white flash, into the first scene
+        with p.lock:
+            start_bytes = len(p.output)
+        start = time.monotonic()
+        share = cpu_share(p.pid, seconds)
+        elapsed = time.monotonic() - start
+        with p.lock:
+            per_second = (len(p.output) - start_bytes) / elapsed
+        os.kill(p.pid, signal.SIGTERM)
+        p.end()
+    retraces = []
+    with open(trace) as f:
+        for line in f:
+            kind, t = line.split()[:2]
+            if kind == "retrace" and 4.5e6 <= int(t) <= (4 + seconds) * 1e6:
+                retraces.append(int(t))
+    os.unlink(trace)
+    gaps = [(b - a) / 1000 for a, b in zip(retraces, retraces[1:])]
+    return per_second, share, statistics.mean(gaps) if gaps else 0, max(gaps) if gaps else 0
+
+
+def loader_in_terminal(build, rows):
+    for size, colours, budget, limit in (((80, 25), None, "under 1 MB/s", 1e6),
+                                         ((80, 25), "256", "about half of 24-bit", None),
+                                         ((160, 50), None, "(report)", None)):
+        per_second, share, period, _ = loader_terminal_scene(build, size, colours)
+        what = "256 colours" if colours else "24-bit colour"
+        rows.append((f"loader, first scene in a {size[0]}x{size[1]} terminal, {what}: bytes written", budget,
+                     f"{per_second / 1000:.0f} kB/s", per_second < limit if limit else None))
+        rows.append((f"  its CPU (no sound)", "under 2 %" if size == (80, 25) else "(report)", f"{share:.2f} %",
+                     share < 2 if size == (80, 25) else None))
+        rows.append((f"  its frame period", "14.286 ms", f"{period:.3f} ms", None))
+    per_second, share, period, longest = loader_terminal_scene(build, (80, 25), rate=50000, seconds=20)
+    rows.append(("loader, 80x25 terminal read at 50 kB/s: frame period", "14.286 ms",
+                 f"mean {period:.3f}, max {longest:.2f} ms", abs(period - 14.286) < 0.05))
+    rows.append(("  bytes taken by the terminal meanwhile", "(report)", f"{per_second / 1000:.1f} kB/s", None))
+
+
 def delays_and_retraces(build, display, rows):
     for backend in ("terminal", "window"):
         for mode, what in (("delays", "1 ms delays"), ("retraces", "retrace waits"),
@@ -377,6 +435,8 @@ def main():
     loudness(args.build, rows)
     print("appgen in a terminal ...", file=sys.stderr)
     appgen_in_terminal(args.build, rows)
+    print("loader in a terminal ...", file=sys.stderr)
+    loader_in_terminal(args.build, rows)
     with Xvfb() as x:
         print("loader in a window ...", file=sys.stderr)
         loader_in_window(args.build, x, rows)

@@ -26,4 +26,24 @@ for shot in scroller:000730 title:001040; do
   "$build/bench/mvt_frame_picture" 2 "$work/loader/frame-$frame.frame" "$work/loader/frame-$frame.dac" \
     "$out/loader-$name.png"
 done
+# loader in a terminal: tmux at 80 x 25 in the first scene, at 160 x 50 in the
+# title scene (real time: the frames differ from run to run).
+if command -v tmux >/dev/null; then
+  socket="mvt-pictures-$$"
+  t() { tmux -L "$socket" -f /dev/null "$@"; }
+  # NAME:COLUMNS:ROWS:KEY:SHOT, KEY (a key ending the first scene, 0 for none)
+  # and SHOT in seconds from the start.
+  for shot in scroller:80:25:0:9 title:160:50:8:14; do
+    IFS=: read -r name columns rows key seconds <<<"$shot"
+    t new-session -d -s run -x "$columns" -y "$rows" "env -u DISPLAY -u WAYLAND_DISPLAY $build/loader/loader"
+    t set -g status off
+    if [ "$key" != 0 ]; then
+      sleep "$key"
+      t send-keys -t run Space
+    fi
+    sleep $((seconds - key))
+    t capture-pane -p -e -t run | "$build/bench/mvt_cell_picture" "$columns" "$rows" "$out/loader-terminal-$name.png"
+    t kill-server
+  done
+fi
 ls -l "$out"

@@ -6,7 +6,7 @@ namespace {
 const pc::Description kLoader{
     "loader", "window",
     "loader: standard input and output are not a terminal; set PC_BACKEND=headless to run it without one",
-    "loader: no display found; set PC_BACKEND=headless to run it without a window"};
+    "loader: no display found; set PC_BACKEND=headless to run it without a window", "terminal"};
 
 }  // namespace
 

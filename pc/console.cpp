@@ -7,6 +7,7 @@
 #include "pc/backend.h"
 #include "pc/bios.h"
 #include "pc/clock.h"
+#include "pc/cp437.h"
 #include "pc/detail.h"
 #include "pc/host.h"
 #include "pc/keyboard.h"
@@ -185,6 +186,26 @@ std::string LastWrittenText() {
     for (int cell = line.from; cell < to; ++cell) text += static_cast<char>(page[cell * 2]);
   }
   return text;
+}
+
+std::string LastWrittenLines() {
+  if (VideoMode() == 0x13) return {};
+  const std::string text = LastWrittenText();
+  std::string lines;
+  for (std::size_t from = 0; from <= text.size();) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(from, end - from);
+    for (char& ch : line) {
+      if (ch == '\0') ch = ' ';
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines += cp437::ToUtf8(line) + "\n";
+    from = end + 1;
+  }
+  lines.erase(lines.find_last_not_of('\n') + 1);
+  if (!lines.empty()) lines += '\n';
+  return lines;
 }
 
 }  // namespace pc::host

@@ -37,6 +37,10 @@ bool ScanPending();
 // up to the cursor, rows it wrapped over joined, lines apart by '\n'. A line
 // whose start has scrolled off the top, or with the cursor before it, is left out.
 std::string LastWrittenText();
+// The same as lines for the terminal the program was started from: in UTF-8,
+// each ended by '\n', blanks at their ends left out; empty when nothing was
+// written or the screen is in graphics mode.
+std::string LastWrittenLines();
 
 // Receives every block of sound the machine pulls itself (for recording).
 using AudioRecorder = std::function<void(const std::int16_t* samples, std::size_t frames, int rate)>;

@@ -17,6 +17,10 @@ struct Description {
   // and on the window backend without a display.
   std::string noTerminal;
   std::string noDisplay;
+  // Where a program of the window runs when there is no display, if not
+  // chosen by PC_BACKEND: "terminal" when standard input and output are one
+  // (else the noDisplay message), or empty for the message alone.
+  std::string withoutDisplay = {};
 };
 
 // Runs `program` on the backend the settings choose and returns the exit code

@@ -23,6 +23,9 @@
 #if PC_WITH_WINDOW
 #include "pc/window/window.h"
 #endif
+#if PC_WITH_WEB
+#include "pc/web/web.h"
+#endif
 
 namespace pc {
 namespace {
@@ -48,6 +51,9 @@ std::string BackendNames() {
   std::string names = "headless";
   if (kTerminal) names += kWindow ? ", terminal" : " or terminal";
   if (kWindow) names += " or window";
+#if PC_WITH_WEB
+  names += " or web";
+#endif
   return names;
 }
 
@@ -58,9 +64,22 @@ std::string BackendNames() {
 // display ends the run with the program's own message, chosen or not.
 std::unique_ptr<Backend> MakeBackend(const Description& description, [[maybe_unused]] const char* invokedAs) {
   std::string name = settings::Get("PC_BACKEND");
+#if PC_WITH_WEB
+  // In a page, the page is the host unless told otherwise.
+  if (name.empty() && web::Available()) name = "web";
+  if (name == "web" && web::Available()) return web::Make();
+#endif
   if (name.empty()) {
     name = description.backend;
     if ((name == "terminal" && !kTerminal) || (name == "window" && !kWindow)) name = "headless";
+#if PC_WITH_TERMINAL && PC_WITH_WINDOW
+    if (name == "window" && description.withoutDisplay == "terminal") {
+      // Settings of both are checked, whichever it runs on.
+      (void)window::ReadSettings();
+      (void)terminal::ReadSettings();
+      if (!window::Available() && terminal::Available()) name = "terminal";
+    }
+#endif
   }
   if (name == "headless") return headless::Make();
 #if PC_WITH_TERMINAL

@@ -1,6 +1,14 @@
-// Under node, the machine's settings are the environment's, as natively:
-// getenv reads emscripten's ENV, which starts empty.
+// The machine's settings, which getenv reads from emscripten's ENV (it starts
+// empty): under node the environment's, as natively; in a page those of its
+// query string under the same names, of those that make sense there (PC_OPL,
+// PC_KEYS, PC_BACKEND).
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
-  if (typeof process === 'object' && process.env) Object.assign(ENV, process.env);
+  if (typeof process === 'object' && process.env) {
+    Object.assign(ENV, process.env);
+  } else if (typeof location === 'object') {
+    new URLSearchParams(location.search).forEach(function (value, name) {
+      if (name === "PC_OPL" || name === "PC_KEYS" || name === "PC_BACKEND") ENV[name] = value;
+    });
+  }
 });

@@ -1,5 +1,6 @@
 #include "pc/terminal/screen.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "pc/cp437.h"
@@ -84,6 +85,10 @@ int GlyphLength(std::uint8_t ch) {
   return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
 }
 
+void TextSize(Screen& screen) {
+  if (screen.columns != kColumns || screen.rows != kRows) screen.Resize(kColumns, kRows);
+}
+
 }  // namespace
 
 std::uint32_t ColourOf(ColourMode mode, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
@@ -105,6 +110,7 @@ std::uint32_t ColourOf(ColourMode mode, std::uint8_t red, std::uint8_t green, st
 void ComposeColourText(Screen& screen, const std::uint8_t* page, const std::uint8_t* dac,
                        bool blinkEnabled, ColourMode mode) {
   const auto colours = AttributeColours(dac, mode);
+  TextSize(screen);
   for (int i = 0; i < kColumns * kRows; ++i) {
     const std::uint8_t attr = page[2 * i + 1];
     Cell& cell = screen.cells[i];
@@ -118,6 +124,7 @@ void ComposeColourText(Screen& screen, const std::uint8_t* page, const std::uint
 void ComposeMonoText(Screen& screen, const std::uint8_t* page, const std::uint8_t* dac,
                      bool blinkEnabled, ColourMode mode) {
   const auto colours = AttributeColours(dac, mode);
+  TextSize(screen);
   for (int i = 0; i < kColumns * kRows; ++i) {
     const std::uint8_t attr = page[2 * i + 1];
     Cell& cell = screen.cells[i];
@@ -138,7 +145,8 @@ void ComposeMonoText(Screen& screen, const std::uint8_t* page, const std::uint8_
 
 void ComposeNotice(Screen& screen, std::string_view text, ColourMode mode) {
   const std::uint32_t grey = ColourOf(mode, 42, 42, 42), black = ColourOf(mode, 0, 0, 0);
-  screen.cells.fill(Cell{0x20, grey, black, false});
+  TextSize(screen);
+  std::fill(screen.cells.begin(), screen.cells.end(), Cell{0x20, grey, black, false});
   if (text.size() > kColumns) text = text.substr(0, kColumns);
   const int start = 12 * kColumns + (kColumns - static_cast<int>(text.size())) / 2;
   for (std::size_t k = 0; k < text.size(); ++k) {
@@ -212,7 +220,7 @@ void Encoder::MoveTo(const Screen& next, int row, int column, std::string& out) 
     // change of colours.
     int rewrite = 0;
     for (int c = atColumn_; c < column && rewrite < best; ++c) {
-      const Cell& cell = next.cells[row * kColumns + c];
+      const Cell& cell = next.cells[row * next.columns + c];
       if (!penKnown_ || cell.fg != pen_.fg || cell.bg != pen_.bg || cell.blink != pen_.blink) {
         rewrite = best;
         break;
@@ -242,7 +250,7 @@ void Encoder::MoveTo(const Screen& next, int row, int column, std::string& out) 
       out.push_back('C');
       break;
     case kRewrite:
-      for (int c = atColumn_; c < column; ++c) AppendGlyph(out, next.cells[row * kColumns + c].ch);
+      for (int c = atColumn_; c < column; ++c) AppendGlyph(out, next.cells[row * next.columns + c].ch);
       break;
     case kNewLine:
       out += "\r\n";
@@ -254,6 +262,10 @@ void Encoder::MoveTo(const Screen& next, int row, int column, std::string& out) 
 }
 
 void Encoder::Encode(const Screen& next, std::string& out) {
+  if (front_.columns != next.columns || front_.rows != next.rows) {
+    front_.Resize(next.columns, next.rows);
+    valid_ = false;
+  }
   if (!valid_) {
     // Blank in the default colours; every cell is then drawn below.
     out += "\x1b[0m\x1b[2J";
@@ -263,9 +275,9 @@ void Encoder::Encode(const Screen& next, std::string& out) {
     shown_.visible = true;  // unknown: hide it before drawing
   }
   bool hidden = false;
-  for (int row = 0; row < kRows; ++row) {
-    for (int column = 0; column < kColumns; ++column) {
-      const int i = row * kColumns + column;
+  for (int row = 0; row < next.rows; ++row) {
+    for (int column = 0; column < next.columns; ++column) {
+      const int i = row * next.columns + column;
       const Cell& cell = next.cells[i];
       if (valid_ && cell == front_.cells[i]) continue;
       if (!hidden && shown_.visible) {
@@ -278,7 +290,7 @@ void Encoder::Encode(const Screen& next, std::string& out) {
       AppendGlyph(out, cell.ch);
       front_.cells[i] = cell;
       // Autowrap is off: after the last column the cursor stays on it.
-      if (++atColumn_ >= kColumns) atKnown_ = false;
+      if (++atColumn_ >= next.columns) atKnown_ = false;
     }
   }
   valid_ = true;

@@ -3,10 +3,10 @@
 // next.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pc::terminal {
 
@@ -32,9 +32,18 @@ struct Cursor {
   friend bool operator==(const Cursor&, const Cursor&) = default;
 };
 
+// The text page takes 80 x 25 cells; a picture of mode 13h takes the whole
+// terminal, whatever its size.
 struct Screen {
-  std::array<Cell, kColumns * kRows> cells{};
+  int columns = kColumns, rows = kRows;
+  std::vector<Cell> cells = std::vector<Cell>(kColumns * kRows);
   Cursor cursor;
+
+  void Resize(int newColumns, int newRows) {
+    columns = newColumns;
+    rows = newRows;
+    cells.assign(static_cast<std::size_t>(columns * rows), Cell{});
+  }
 };
 
 // The colour the terminal shows for a DAC entry (six bits a component).

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@
 #include "pc/clock.h"
 #include "pc/display.h"
 #include "pc/keyboard.h"
+#include "pc/memory.h"
 #include "pc/settings.h"
 #include "pc/terminal/keys.h"
+#include "pc/terminal/picture.h"
 #include "pc/terminal/screen.h"
 #include "pc/terminal/tty.h"
 
@@ -25,6 +28,13 @@ namespace pc::terminal {
 namespace {
 
 constexpr std::uint64_t kNever = ~std::uint64_t{0};
+// Mode 13h is shown at every second retrace at most (35 times a second).
+constexpr std::uint64_t kFramesPerRefresh = 2;
+// A program in mode 13h that has not waited for a retrace this long is not
+// drawing frames: its picture is shown by the clock, as text is.
+constexpr std::uint64_t kRetraceGoneMicros = 3 * clock::kFrameMicros;
+// How long the last refresh may take to reach the terminal on the way out.
+constexpr int kDrainMs = 1000;
 
 std::uint64_t MonotonicMicros() {
   timespec now{};
@@ -50,7 +60,11 @@ Cursor TerminalCursor(const display::State& state) {
 class TerminalBackend final : public Backend {
  public:
   TerminalBackend(ColourMode mode, int escDelayMs, std::string term)
-      : term_(std::move(term)), encoder_(mode), decoder_(term_.c_str(), escDelayMs), start_(MonotonicMicros()) {}
+      : term_(std::move(term)),
+        encoder_(mode),
+        frames_(mode),
+        decoder_(term_.c_str(), escDelayMs),
+        start_(MonotonicMicros()) {}
 
   ~TerminalBackend() override { Stop(); }
 
@@ -69,8 +83,12 @@ class TerminalBackend final : public Backend {
   void Stop() override {
     if (!started_) return;
     started_ = false;
+    writer_.Drain(kDrainMs);
     tty::Leave();
     tty::RemoveSignalHandlers();
+    // The alternate screen is gone with the pictures: what the program wrote
+    // last on the DOS screen it came back to stays on the terminal.
+    if (!echo_.empty()) tty::Write(echo_);
   }
 
   std::uint64_t Now() override { return MonotonicMicros() - start_; }
@@ -80,11 +98,15 @@ class TerminalBackend final : public Backend {
     for (;;) {
       TakeEvents();
       const std::uint64_t now = Now();
-      if (changed_ && now >= nextRefresh_) Refresh(now);
+      if (changed_ && now >= nextRefresh_ && ByTheClock(now)) Refresh(now);
       if (wakeOnKey && keyboard::Count() > 0) return;
       if (now >= t) return;
       std::uint64_t until = t;
-      if (changed_) until = std::min(until, nextRefresh_);
+      // While a refresh is still on its way, the terminal's taking more of
+      // it wakes the loop, not the clock.
+      if (changed_ && ByTheClock(now) && !writer_.Busy()) {
+        until = std::min(until, nextRefresh_);
+      }
       if (decoder_.Waiting()) until = std::min(until, escDeadline_);
       Sleep(until);
     }
@@ -94,20 +116,43 @@ class TerminalBackend final : public Backend {
     changed_ = true;
     TakeEvents();
     const std::uint64_t now = Now();
-    if (now >= nextRefresh_) Refresh(now);
+    if (now >= nextRefresh_ && ByTheClock(now)) Refresh(now);
+  }
+
+  // In mode 13h the picture is the frame as the retrace finds it, at most
+  // every second one, and only when the refresh before it has reached the
+  // terminal: a slow terminal gets fewer pictures, the program never waits.
+  void Retrace(std::uint64_t frame) override {
+    if (!started_) return;
+    const std::uint64_t now = Now();
+    lastRetrace_ = now;
+    if (VideoMode() != 0x13) return;
+    if (refreshedFrame_ != kNever && frame < refreshedFrame_ + kFramesPerRefresh) return;
+    writer_.Flush();
+    if (writer_.Busy()) return;
+    refreshedFrame_ = frame;
+    changed_ = true;
+    Refresh(now);
   }
 
   void Finish(int exitCode) override {
     (void)exitCode;
-    if (started_ && fits_) Refresh(Now());
+    if (!started_) return;
+    if (fits_) {
+      writer_.Drain(kDrainMs);
+      Refresh(Now());
+    }
+    if (shownGraphics_) echo_ = host::LastWrittenLines();
   }
 
  private:
   // Sleeps in poll() on the terminal and the signal pipe until `until` (in
   // Now() time) or until input or a signal arrives.
   void Sleep(std::uint64_t until) {
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {tty::WakeFd(), POLLIN, 0}};
-    const int count = fds[1].fd >= 0 ? 2 : 1;
+    // Also woken when the terminal takes more of a pending refresh.
+    pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {tty::WakeFd(), POLLIN, 0}, {writer_.fd(), POLLOUT, 0}};
+    if (!writer_.Busy()) fds[2].fd = -1;
+    const int count = 3;
     timespec timeout{};
     const std::uint64_t now = Now();
     const std::uint64_t wait = until > now ? until - now : 0;
@@ -124,6 +169,13 @@ class TerminalBackend final : public Backend {
     if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       raise(SIGHUP);  // the terminal has gone: end as a hangup does
     }
+    if (ready > 0 && fds[2].revents != 0) writer_.Flush();
+  }
+
+  // Whether the display is refreshed by the clock: text always, mode 13h
+  // when the program does not wait for retraces.
+  bool ByTheClock(std::uint64_t now) const {
+    return VideoMode() != 0x13 || lastRetrace_ == kNever || now >= lastRetrace_ + kRetraceGoneMicros;
   }
 
   void TakeEvents() {
@@ -185,6 +237,7 @@ class TerminalBackend final : public Backend {
         {"Please make the terminal at least 80 x 25; it is " + size + " now.", "80x25 please, now " + size},
         {"Ctrl-C ends the program.", "Ctrl-C ends"},
     };
+    writer_.Drain(kDrainMs);
     std::string out = "\x1b[0m\x1b[?25l\x1b[2J";
     for (int k = 0; k < 2; ++k) {
       std::string line = lines[k][0];
@@ -221,6 +274,11 @@ class TerminalBackend final : public Backend {
   // The screen of what was composed last.
   void Compose() {
     const display::State& state = composed_;
+    if (state.graphics()) {
+      frames_.Compose(screen_, composedFrame_.data(), state.dac.data(), columns_, rows_);
+      shownGraphics_ = true;
+      return;
+    }
     if (state.mode == 7) {
       ComposeMonoText(screen_, state.page.data(), state.dac.data(), state.blink, encoder_.mode());
     } else if (state.mode <= 3) {
@@ -243,15 +301,21 @@ class TerminalBackend final : public Backend {
   // nothing new, and this costs less than composing.
   bool SameAsComposed() {
     display::Look(look_);
-    const bool same = composedKnown_ && look_ == composed_;
+    const std::uint8_t* frame = GraphicsFrame();
+    bool same = composedKnown_ && look_ == composed_;
+    if (look_.graphics()) same = same && std::memcmp(frame, composedFrame_.data(), kFrameBytes) == 0;
     if (!same) {
       composed_ = look_;
+      if (look_.graphics()) std::memcpy(composedFrame_.data(), frame, kFrameBytes);
       composedKnown_ = true;
     }
     return same;
   }
 
+  // Never more than one refresh in flight: while the one before is pending,
+  // this one waits for the next chance, and then shows the display as it is.
   void Refresh(std::uint64_t now) {
+    if (writer_.Busy() && !writer_.Flush()) return;
     nextRefresh_ = now + clock::kFrameMicros;
     changed_ = false;
     if (!tty::Active() || !fits_) return;
@@ -259,11 +323,14 @@ class TerminalBackend final : public Backend {
     Compose();
     out_.clear();
     encoder_.Encode(screen_, out_);
-    if (!out_.empty()) tty::Write(out_);
+    if (!out_.empty()) writer_.Send(out_);
   }
 
   std::string term_;
   Encoder encoder_;
+  FrameComposer frames_;
+  tty::Writer writer_;
+  std::vector<std::uint8_t> composedFrame_ = std::vector<std::uint8_t>(kFrameBytes);
   display::State composed_;  // what the screen was composed from last
   display::State look_;      // the display as the latest refresh found it
   bool composedKnown_ = false;
@@ -275,6 +342,10 @@ class TerminalBackend final : public Backend {
   // Refreshes come a frame apart; the first one at once.
   std::uint64_t nextRefresh_ = 0;
   std::uint64_t escDeadline_ = 0;
+  std::uint64_t lastRetrace_ = kNever;
+  std::uint64_t refreshedFrame_ = kNever;
+  bool shownGraphics_ = false;
+  std::string echo_;
   bool started_ = false;
   bool changed_ = true;
   bool fits_ = true;

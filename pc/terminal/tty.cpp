@@ -17,9 +17,10 @@ namespace {
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 
-// Colours reset, the user's cursor shape, autowrap on, normal cursor and
+// A control sequence cut short by a refresh that was not written in full
+// cancelled (CAN), colours reset, the user's cursor shape, autowrap on, normal cursor and
 // keypad keys, cursor shown, the normal screen back.
-constexpr char kLeave[] = "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?1l\x1b>\x1b[?25h\x1b[?1049l";
+constexpr char kLeave[] = "\x18\x1b[0m\x1b[0 q\x1b[?7h\x1b[?1l\x1b>\x1b[?25h\x1b[?1049l";
 constexpr char kClear[] = "\x1b[H\x1b[2J";
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
 
@@ -209,5 +210,56 @@ bool Size(int& columns, int& rows) {
 }
 
 void Write(std::string_view bytes) { WriteRaw(bytes.data(), bytes.size()); }
+
+Writer::Writer() {
+  // An open file description of its own, so that not blocking on it leaves
+  // the shell's standard output as it was.
+  char name[256];
+  if (ttyname_r(kOut, name, sizeof name) == 0) fd_ = ::open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+Writer::~Writer() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void Writer::Send(std::string_view bytes) {
+  if (fd_ < 0) {
+    WriteRaw(bytes.data(), bytes.size());
+    return;
+  }
+  pending_.erase(0, sent_);
+  sent_ = 0;
+  pending_ += bytes;
+  Flush();
+}
+
+bool Writer::Flush() {
+  while (sent_ < pending_.size()) {
+    const ssize_t n = ::write(fd_, pending_.data() + sent_, pending_.size() - sent_);
+    if (n > 0) {
+      sent_ += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      return false;
+    } else {
+      sent_ = pending_.size();  // the terminal is gone
+    }
+  }
+  pending_.clear();
+  sent_ = 0;
+  return true;
+}
+
+void Writer::Drain(int timeoutMs) {
+  while (!Flush()) {
+    pollfd out{fd_, POLLOUT, 0};
+    if (::poll(&out, 1, timeoutMs) <= 0) {
+      pending_.clear();  // a terminal that takes nothing more: given up
+      sent_ = 0;
+      return;
+    }
+  }
+}
 
 }  // namespace pc::terminal::tty

@@ -3,6 +3,7 @@
 // signals that concern the screen (size changes, resume) as wake-ups.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace pc::terminal::tty {
@@ -39,5 +40,32 @@ bool Size(int& columns, int& rows);
 // Writes all of `bytes` to the terminal, across interruptions; gives up
 // quietly when the terminal has gone.
 void Write(std::string_view bytes);
+
+// Writes to the terminal without waiting for it: what it cannot take yet
+// stays pending and goes with the next Flush, so a slow terminal holds up
+// only its own refreshes. Where the terminal cannot be opened again it
+// writes as Write does.
+class Writer {
+ public:
+  Writer();
+  ~Writer();
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  // Appends bytes to what is pending and writes what the terminal takes.
+  void Send(std::string_view bytes);
+  // Writes what the terminal takes of what is pending; true when none is left.
+  bool Flush();
+  bool Busy() const { return sent_ < pending_.size(); }
+  // Flushes, waiting up to timeoutMs each time the terminal takes nothing.
+  void Drain(int timeoutMs);
+  // Becomes writable when the terminal takes more (-1: always written at once).
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+  std::string pending_;
+  std::size_t sent_ = 0;
+};
 
 }  // namespace pc::terminal::tty

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "pc/audio.h"
 #include "pc/bios.h"
@@ -139,6 +142,27 @@ TEST(Headless, RunTellsABadSettingBeforeAMissingHost) {
     EXPECT_EQ(pc::Run(1, argv, kSmall, &SmallProgram), 2) << c.told;
     const std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
+  }
+}
+
+// A program of the window that may fall back to the terminal checks the
+// settings of both, and with neither a display nor a terminal gives the
+// window's message.
+TEST(Headless, AWindowProgramWithoutDisplayOrTerminalSaysSo) {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) GTEST_SKIP() << "run in a terminal, which it would take";
+  pc::Description description = kSmall;
+  description.backend = "window";
+  description.withoutDisplay = "terminal";
+  const Env noDisplay{{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"PC_BACKEND", nullptr}};
+  char name[] = "small";
+  char* argv[] = {name, nullptr};
+  for (const auto& [colour, told] :
+       {std::pair<const char*, std::string>{nullptr, kSmall.noDisplay}, {"24bit", "setting PC_COLOR=\"24bit\""}}) {
+    Env env{{"PC_COLOR", colour}};
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(pc::Run(1, argv, description, &SmallProgram), 2) << told;
+    const std::string got = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(got.rfind(told, 0), 0u) << got;
   }
 }
 

@@ -12,7 +12,7 @@ endif()
 
 set(forbidden_includes
   "SDL" "termios" "unistd\\.h" "fcntl\\.h" "sys/" "poll\\.h" "signal\\.h" "csignal" "termkey" "vterm"
-  "adplug" "binio" "iostream" "fstream" "cstdio" "stdio\\.h" "filesystem" "ostream" "istream")
+  "adplug" "binio" "emscripten" "iostream" "fstream" "cstdio" "stdio\\.h" "filesystem" "ostream" "istream")
 set(forbidden_calls
   "std::cout" "std::cerr" "std::clog" "std::cin" "printf\\(" "puts\\(" "fopen\\(" "std::ifstream" "std::ofstream"
   "std::fstream" "::write\\(" "::read\\(" "::open\\(" "getenv\\(" "std::filesystem")
@@ -35,7 +35,7 @@ set(below_music music pc)
 set(below_pc pc)
 # The machine's host side (its backends, the pictures, what backends and
 # tests call) is not for the program modules.
-set(host_side "^pc/(host|detail|backend|trace)\\.h$|^pc/(headless|terminal|window|image)/")
+set(host_side "^pc/(host|detail|backend|trace)\\.h$|^pc/(headless|terminal|window|web|image)/")
 
 set(violations "")
 foreach(module appgen textui loader vga music pc)
@@ -64,6 +64,11 @@ foreach(module appgen textui loader vga music pc)
               list(APPEND violations "${source}:${number}: includes ${header}")
             endif()
           endforeach()
+        endif()
+        # The browser is the web backend's alone: the rest of the machine
+        # and the programs run the same under node and natively.
+        if(header MATCHES "^emscripten" AND NOT source MATCHES "/pc/web/[^/]+$")
+          list(APPEND violations "${source}:${number}: includes ${header}, which only pc/web/ may")
         endif()
         if(module IN_LIST hazard_checked AND header MATCHES "${hazard_includes}")
           list(APPEND violations "${source}:${number}: includes ${header}, which makes runs differ")

@@ -1,0 +1,198 @@
+#include "pc/terminal/picture.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "pc/display.h"
+
+namespace pc::terminal {
+namespace {
+
+constexpr int kFrameWidth = 320, kFrameHeight = 200;
+constexpr std::uint8_t kUpperHalf = 0xDF;  // in code page 437
+
+// sRGB intensities to linear light and back, so that averages are the
+// brightness the eye would see from the pixels together.
+struct LightTables {
+  std::array<float, 256> linear{};
+  std::array<std::uint8_t, 4096> encoded{};
+  LightTables() {
+    for (int v = 0; v < 256; ++v) {
+      const double c = v / 255.0;
+      linear[v] = static_cast<float>(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    for (int i = 0; i < 4096; ++i) {
+      const double l = i / 4095.0;
+      const double c = l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
+      encoded[i] = static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255));
+    }
+  }
+  std::uint8_t Encode(float l) const {
+    return encoded[static_cast<std::size_t>(std::clamp(l, 0.0f, 1.0f) * 4095 + 0.5f)];
+  }
+};
+const LightTables& Light() {
+  static const LightTables tables;
+  return tables;
+}
+
+// For each of `outputs` pixels over `length` frame pixels: the frame pixels
+// it covers and the share of each. Where an output pixel is no larger than a
+// frame pixel it is that frame pixel, the one under its centre.
+template <typename SpanT>
+void Spans(std::vector<SpanT>& spans, int outputs, int length) {
+  spans.assign(static_cast<std::size_t>(outputs), SpanT{});
+  const double step = static_cast<double>(length) / outputs;
+  for (int i = 0; i < outputs; ++i) {
+    SpanT& span = spans[static_cast<std::size_t>(i)];
+    if (step <= 1) {
+      span.first = std::min(length - 1, static_cast<int>((i + 0.5) * step));
+      span.count = 1;
+      span.weights[0] = 1;
+      continue;
+    }
+    const double from = i * step, to = (i + 1) * step;
+    span.first = static_cast<int>(from);
+    const int end = std::min(length, static_cast<int>(std::ceil(to - 1e-9)));
+    span.count = std::min(end - span.first, static_cast<int>(std::size(span.weights)));
+    for (int k = 0; k < span.count; ++k) {
+      const double a = std::max(from, static_cast<double>(span.first + k));
+      const double b = std::min(to, static_cast<double>(span.first + k + 1));
+      span.weights[k] = static_cast<float>((b - a) / step);
+    }
+  }
+}
+
+}  // namespace
+
+Fit FitFrame(int columns, int rows) {
+  Fit fit;
+  if (columns >= kFrameWidth && rows >= kFrameHeight / 2) {
+    fit.width = kFrameWidth;
+    fit.pixelRows = std::min(2 * rows, kFrameWidth * 3 / 4);
+  } else {
+    fit.width = std::max(1, std::min(columns, 2 * rows * 4 / 3));
+    fit.pixelRows = std::clamp(2 * static_cast<int>(std::lround(fit.width * 3 / 8.0)), 2, 2 * std::max(1, rows));
+  }
+  fit.left = std::max(0, (columns - fit.width) / 2);
+  fit.top = std::max(0, (rows - fit.pixelRows / 2) / 2);
+  return fit;
+}
+
+int FrameComposer::Uniform(const Span& down, int x) const {
+  const std::int16_t first = same_[static_cast<std::size_t>(down.first * fit_.width + x)];
+  for (int k = 1; k < down.count && first >= 0; ++k) {
+    if (same_[static_cast<std::size_t>((down.first + k) * fit_.width + x)] != first) return -1;
+  }
+  return first;
+}
+
+void FrameComposer::Layout(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  fit_ = FitFrame(columns, rows);
+  Spans(across_, fit_.width, kFrameWidth);
+  Spans(down_, fit_.pixelRows, kFrameHeight);
+  previous_.assign(static_cast<std::size_t>(kFrameWidth * kFrameHeight), 0);
+  previousKnown_ = false;
+  same_.assign(static_cast<std::size_t>(kFrameHeight * fit_.width), -1);
+}
+
+std::uint32_t FrameComposer::Colour(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  if (mode_ == ColourMode::kTrueColour) return static_cast<std::uint32_t>(r << 16 | g << 8 | b);
+  // The palettes are searched once for each colour of the DAC's 6-bit grid.
+  if (nearest_.empty()) nearest_.assign(1u << 18, 0xFFFF);
+  const auto r6 = static_cast<std::uint8_t>(r >> 2), g6 = static_cast<std::uint8_t>(g >> 2),
+             b6 = static_cast<std::uint8_t>(b >> 2);
+  std::uint16_t& known = nearest_[static_cast<std::size_t>(r6 << 12 | g6 << 6 | b6)];
+  if (known == 0xFFFF) known = static_cast<std::uint16_t>(ColourOf(mode_, r6, g6, b6));
+  return known;
+}
+
+void FrameComposer::Compose(Screen& screen, const std::uint8_t* frame, const std::uint8_t* dac, int columns, int rows) {
+  if (columns != columns_ || rows != rows_) Layout(columns, rows);
+  if (screen.columns != columns || screen.rows != rows) screen.Resize(columns, rows);
+  const std::uint32_t black = Colour(0, 0, 0);
+  std::fill(screen.cells.begin(), screen.cells.end(), Cell{0x20, black, black, false});
+  screen.cursor = Cursor{};
+
+  std::array<std::uint32_t, 256> direct{};
+  std::array<std::array<float, 3>, 256> linear{};
+  const LightTables& light = Light();
+  for (int i = 0; i < 256; ++i) {
+    const display::Rgb c = display::DacColour(dac, static_cast<std::uint8_t>(i));
+    direct[static_cast<std::size_t>(i)] = Colour(c.r, c.g, c.b);
+    linear[static_cast<std::size_t>(i)] = {light.linear[c.r], light.linear[c.g], light.linear[c.b]};
+  }
+  const int width = fit_.width;
+  const bool exact = width == kFrameWidth && fit_.pixelRows >= kFrameHeight;
+  if (!exact) {
+    // Which output pixels cover one DAC entry only across, row by row; this
+    // depends on the frame alone, so rows the frame kept keep it too.
+    for (int y = 0; y < kFrameHeight; ++y) {
+      const std::uint8_t* row = frame + y * kFrameWidth;
+      std::uint8_t* kept = previous_.data() + y * kFrameWidth;
+      if (previousKnown_ && std::memcmp(row, kept, kFrameWidth) == 0) continue;
+      std::memcpy(kept, row, kFrameWidth);
+      std::int16_t* same = same_.data() + y * width;
+      for (int x = 0; x < width; ++x) {
+        const Span& span = across_[static_cast<std::size_t>(x)];
+        const std::uint8_t first = row[span.first];
+        bool uniform = true;
+        for (int k = 1; k < span.count && uniform; ++k) uniform = row[span.first + k] == first;
+        same[x] = uniform ? first : -1;
+      }
+    }
+    previousKnown_ = true;
+  }
+  for (int y = 0; y < fit_.pixelRows; ++y) {
+    const Span& span = down_[static_cast<std::size_t>(y)];
+    const int cellRow = fit_.top + y / 2;
+    if (cellRow >= rows) break;
+    Cell* cells = screen.cells.data() + cellRow * columns + fit_.left;
+    for (int x = 0; x < width && fit_.left + x < columns; ++x) {
+      std::uint32_t colour;
+      if (exact) {
+        colour = direct[frame[span.first * kFrameWidth + x]];
+      } else if (const int entry = Uniform(span, x); entry >= 0) {
+        // Most of a picture is areas of one colour: those need no average.
+        colour = direct[static_cast<std::size_t>(entry)];
+      } else {
+        const Span& across = across_[static_cast<std::size_t>(x)];
+        float r = 0, g = 0, b = 0;
+        for (int j = 0; j < span.count; ++j) {
+          // A row of one entry across (a line of a copper bar) counts as one.
+          const std::int16_t rowEntry = same_[static_cast<std::size_t>((span.first + j) * width + x)];
+          if (rowEntry >= 0) {
+            const auto& c = linear[static_cast<std::size_t>(rowEntry)];
+            r += span.weights[j] * c[0];
+            g += span.weights[j] * c[1];
+            b += span.weights[j] * c[2];
+            continue;
+          }
+          const std::uint8_t* row = frame + (span.first + j) * kFrameWidth + across.first;
+          for (int k = 0; k < across.count; ++k) {
+            const float w = span.weights[j] * across.weights[k];
+            const auto& c = linear[row[k]];
+            r += w * c[0];
+            g += w * c[1];
+            b += w * c[2];
+          }
+        }
+        colour = Colour(light.Encode(r), light.Encode(g), light.Encode(b));
+      }
+      Cell& cell = cells[x];
+      cell.ch = kUpperHalf;
+      if (y % 2 == 0) {
+        cell.fg = colour;
+        cell.bg = black;
+      } else {
+        cell.bg = colour;
+      }
+    }
+  }
+}
+
+}  // namespace pc::terminal

@@ -1,0 +1,56 @@
+// Mode 13h in character cells: each cell an upper half block, its foreground
+// the upper pixel and its background the lower one, the 320 x 200 frame
+// filling the terminal in the monitor's 4:3 shape.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pc/terminal/screen.h"
+
+namespace pc::terminal {
+
+// Where the frame goes on a terminal of `columns` x `rows` cells: `width`
+// columns from `left`, `pixelRows` / 2 rows from `top`. From 320 x 100 cells
+// up it is pixel for pixel across (rows repeated up to the 240 that 4:3
+// asks); below, the largest 4:3 area, each pixel of it the average of the
+// frame's pixels it covers.
+struct Fit {
+  int left = 0, top = 0, width = 0, pixelRows = 0;
+  friend bool operator==(const Fit&, const Fit&) = default;
+};
+Fit FitFrame(int columns, int rows);
+
+// Composes frames into screens of the terminal's size. Keeps what depends
+// only on the size and the colour mode from one frame to the next.
+class FrameComposer {
+ public:
+  explicit FrameComposer(ColourMode mode) : mode_(mode) {}
+
+  // The 64,000-byte frame through the 768-byte DAC onto a screen of
+  // `columns` x `rows` cells; black around it.
+  void Compose(Screen& screen, const std::uint8_t* frame, const std::uint8_t* dac, int columns, int rows);
+
+ private:
+  // Which frame pixels an output pixel averages, and by how much each counts.
+  struct Span {
+    int first = 0, count = 0;
+    float weights[8] = {};
+  };
+  void Layout(int columns, int rows);
+  std::uint32_t Colour(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+
+  ColourMode mode_;
+  int columns_ = 0, rows_ = 0;
+  Fit fit_;
+  std::vector<Span> across_, down_;
+  // The DAC entry every frame pixel of an output pixel has, or -1.
+  int Uniform(const Span& down, int x) const;
+
+  std::vector<std::uint8_t> previous_;  // the frame composed last
+  bool previousKnown_ = false;
+  std::vector<std::int16_t> same_;      // for each, the one DAC entry it covers, or -1
+  std::vector<std::uint16_t> nearest_;  // palette colour by 6-bit RGB, 0xFFFF not yet known
+};
+
+}  // namespace pc::terminal

@@ -1,0 +1,194 @@
+// The web backend. The program runs on the page's own thread: every wait
+// sleeps through emscripten's Asyncify, which hands the browser its turn
+// (events, drawing, sound) and resumes the program after it. The page's
+// script (web/site/page.js) holds the canvas, the queue of key events and
+// the audio graph; this side draws the machine's display into pixels that
+// the page puts on its canvas at the display's next frame.
+#include "pc/web/web.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "pc/clock.h"
+#include "pc/display.h"
+#include "pc/image/image.h"
+#include "pc/keyboard.h"
+#include "pc/memory.h"
+#include "pc/ports.h"
+#include "pc/web/keys.h"
+
+// The page's side (page.js sets Module.page before the program starts).
+EM_JS(int, mvt_page_present, (const std::uint8_t* rgba, int width, int height), {
+  Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  return 0;
+});
+EM_JS(int, mvt_page_next_key, (char* key, int keySize, char* code, int codeSize), {
+  const event = Module.page.keys.shift();
+  if (!event) return -1;
+  stringToUTF8(event.key, key, keySize);
+  stringToUTF8(event.code, code, codeSize);
+  return event.modifiers;
+});
+EM_JS(int, mvt_page_open_audio, (int rate), { return Module.page.openAudio(rate) ? 1 : 0; });
+EM_JS(int, mvt_page_close_audio, (), {
+  Module.page.closeAudio();
+  return 0;
+});
+EM_JS(int, mvt_page_finish, (int code), {
+  Module.page.finish(code);
+  return 0;
+});
+EM_JS(int, mvt_page_present_here, (), { return typeof window === 'object' && !!Module.page ? 1 : 0; });
+
+namespace pc::web {
+
+// The most stereo frames the page asks for at once.
+constexpr std::size_t kAudioFrames = 16384;
+
+namespace {
+
+// In mode 13h, a program that stops waiting for retraces (a key wait over a
+// still picture) still gets its picture refreshed after this long.
+constexpr std::uint64_t kStaleMicros = 4 * clock::kFrameMicros;
+class WebBackend;
+WebBackend* current = nullptr;
+
+class WebBackend final : public Backend {
+ public:
+  WebBackend() : start_(emscripten_get_now()) { current = this; }
+  ~WebBackend() override {
+    Stop();
+    if (current == this) current = nullptr;
+  }
+
+  void Start() override { start_ = emscripten_get_now(); }
+  void Stop() override { CloseAudio(); }
+
+  std::uint64_t Now() override { return static_cast<std::uint64_t>((emscripten_get_now() - start_) * 1000.0); }
+
+  // The one place the program yields: sleeps up to the next display frame
+  // at most, so that keys and the picture are taken at the display rate.
+  void WaitUntil(std::uint64_t t, bool wakeOnKey) override {
+    for (;;) {
+      TakeKeys();
+      Refresh(Now(), false);
+      if (wakeOnKey && keyboard::Count() > 0) return;
+      const std::uint64_t now = Now();
+      if (now >= t) return;
+      const std::uint64_t micros = std::min(t - now, clock::kFrameMicros);
+      emscripten_sleep(static_cast<unsigned>(micros / 1000));
+    }
+  }
+
+  void Poll() override { TakeKeys(); }
+
+  void Retrace(std::uint64_t frame) override {
+    (void)frame;
+    Refresh(Now(), true);
+  }
+
+  bool OpenAudio(int rate, const AudioSource& source) override {
+    CloseAudio();
+    source_ = source;
+    if (mvt_page_open_audio(rate) != 0) return true;
+    source_ = nullptr;
+    return false;
+  }
+
+  void CloseAudio() override {
+    if (!source_) return;
+    mvt_page_close_audio();
+    source_ = nullptr;
+  }
+
+  void Finish(int exitCode) override {
+    Refresh(Now(), true);
+    mvt_page_finish(exitCode);
+  }
+
+  // The page's audio graph asks for `frames` stereo frames.
+  const std::int16_t* Fill(std::size_t frames) {
+    frames = std::min(frames, kAudioFrames);
+    if (source_) {
+      source_(audio_.data(), frames);
+    } else {
+      std::fill_n(audio_.begin(), frames * 2, std::int16_t{0});
+    }
+    return audio_.data();
+  }
+
+ private:
+  void TakeKeys() {
+    char key[32], code[32];
+    int modifiers;
+    while ((modifiers = mvt_page_next_key(key, sizeof key, code, sizeof code)) >= 0) {
+      if (const auto pcKey = KeyForEvent(key, code, modifiers)) keyboard::Push(*pcKey);
+    }
+  }
+
+  // Mode 13h is drawn at every retrace the program sees (and when it went
+  // stale); the text page whenever what it shows has changed, blink and
+  // cursor phases included.
+  void Refresh(std::uint64_t now, bool retrace) {
+    if (image::GraphicsMode()) {
+      if (!retrace && shownGraphics_ && now - lastFrame_ < kStaleMicros) return;
+      const image::Colours colours = image::DacColours(Dac());
+      image::DrawFrame(GraphicsFrame(), colours, pixels_.data(), image::kFrameWidth);
+      lastFrame_ = now;
+      shownGraphics_ = true;
+      Present(image::kFrameWidth, image::kFrameHeight);
+      return;
+    }
+    display::Look(look_);
+    const std::uint64_t frame = clock::FrameAt(now);
+    const image::TextScreen screen = image::TextScreenOf(look_, frame);
+    const bool same = !shownGraphics_ && shownText_ && look_ == shownLook_ &&
+                      screen.blinkVisible == blinkVisible_ && screen.cursorVisible == cursorVisible_;
+    if (same) return;
+    image::DrawText(screen, pixels_.data(), image::kTextWidth);
+    shownLook_ = look_;
+    blinkVisible_ = screen.blinkVisible;
+    cursorVisible_ = screen.cursorVisible;
+    shownText_ = true;
+    shownGraphics_ = false;
+    Present(image::kTextWidth, image::kTextHeight);
+  }
+
+  // 0xFFRRGGBB pixels as the canvas's bytes R, G, B, A.
+  void Present(int width, int height) {
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint32_t p = pixels_[i];
+      rgba_[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    }
+    mvt_page_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), width, height);
+  }
+
+  double start_;
+  AudioSource source_;
+  std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(image::kTextWidth * image::kTextHeight);
+  std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(image::kTextWidth * image::kTextHeight);
+  std::array<std::int16_t, kAudioFrames * 2> audio_{};
+  display::State look_, shownLook_;
+  bool shownText_ = false, shownGraphics_ = false, blinkVisible_ = true, cursorVisible_ = true;
+  std::uint64_t lastFrame_ = 0;
+};
+
+}  // namespace
+
+bool Available() { return mvt_page_present_here() != 0; }
+std::unique_ptr<Backend> Make() { return std::make_unique<WebBackend>(); }
+
+}  // namespace pc::web
+
+// The page's audio graph pulls the sound through this.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::int16_t* mvt_web_fill_audio(int frames) {
+  static const std::array<std::int16_t, pc::web::kAudioFrames * 2> silence{};
+  if (pc::web::current == nullptr || frames <= 0) return silence.data();
+  return pc::web::current->Fill(static_cast<std::size_t>(frames));
+}

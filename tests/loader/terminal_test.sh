@@ -1,0 +1,80 @@
+#!/bin/bash
+# The loader in a real terminal without a display (a private tmux server):
+# it chooses the terminal itself, shows the copper bars and scroller, then
+# the title scene, each ended by a key, and leaves the terminal as it found
+# it with the credit line (and with /# the player's banner) on it.
+#
+# Usage: terminal_test.sh LOADER [COLUMNS ROWS]
+set -u
+loader=$(realpath "$1")
+columns=${2:-80} rows=${3:-25}
+work=$(mktemp -d)
+socket="mvt-loader-terminal-$$"
+failures=0
+trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+
+t() { tmux -L "$socket" -f /dev/null "$@"; }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Waits (up to 15 s) until the screen, with its colours, matches the pattern.
+wait_for() {
+  local what=$1 pattern=$2 i
+  for i in $(seq 300); do
+    t capture-pane -p -e -t run 2>/dev/null | grep -qE -- "$pattern" && return 0
+    sleep 0.05
+  done
+  fail "the screen never showed $what"
+  t capture-pane -p -t run | sed 's/^/  | /' | cut -c1-100
+  return 1
+}
+
+# The scroller's green glyphs, the title's grey logo over its red gradient.
+scroller='38;2;0;1[0-9][0-9];0m'
+logo='2;(1[5-9][0-9]|2[0-9][0-9]);(1[5-9][0-9]|2[0-9][0-9]);(1[5-9][0-9]|2[0-9][0-9])m▀'
+
+# run ARGS [SETTINGS]: without a display unless SETTINGS give one.
+run() {
+  local args=$1 settings=${2:-}
+  rm -f "$work/before" "$work/after" "$work/rc"
+  t kill-session -t run 2>/dev/null
+  t new-session -d -s run -x "$columns" -y "$rows" \
+    "cd '$work'; stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY -u PC_BACKEND $settings '$loader' $args 2> err; echo \$? > rc; stty -g > after; exec sleep 600"
+  t set -g status off
+  wait_for "the scroller" "$scroller" || return
+  t capture-pane -p -t run | grep -q '▀' || fail "no half-block cells"
+  if [ -z "$args" ] && [ -z "$settings" ]; then
+    # Too small: the notice; large again: the picture laid out anew.
+    t resize-window -t run -x 60 -y 20
+    wait_for "the size notice" "80x25 please, now 60 x 20" || return
+    t resize-window -t run -x "$((columns + 20))" -y "$rows"
+    wait_for "the scroller after the resize" "$scroller" || return
+    [ "$(t capture-pane -p -t run | head -1 | sed 's/▀.*//' | wc -c)" -gt 10 ] || fail "the picture not centred anew"
+  fi
+  t send-keys -t run Space
+  wait_for "the title's logo" "$logo" || return
+  t capture-pane -p -e -t run | grep -qE "$scroller" && fail "the scroller still shown in the title scene"
+  t send-keys -t run Space
+  local i
+  for i in $(seq 300); do
+    [ -s "$work/rc" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/rc" ] || { fail "the loader did not end"; return; }
+  [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc"): $(cat "$work/err")"
+  cmp -s "$work/before" "$work/after" || fail "terminal modes not restored"
+  [ "$(t display -p -t run '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
+  [ "$(t display -p -t run '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
+  screen=$(t capture-pane -p -t run)
+  echo "$screen" | grep -qF 'Loader By: Drumvane [MvT]    Music: Pellwyn [MvT]' || fail "no credit line on the terminal"
+  if [ -n "$args" ]; then
+    echo "$screen" | grep -A1 'HSC player over AdPlug' | grep -qF 'Loader By:' || fail "no player's banner before the credit line with $args"
+  fi
+  [ -s "$work/err" ] && fail "wrote to standard error: $(cat "$work/err")"
+}
+
+run ""
+run "/#"
+# Chosen with a display (one that is never reached: the window would fail).
+run "" "DISPLAY=:999 PC_BACKEND=terminal"
+[ $failures = 0 ] && echo "ok"
+exit $((failures > 0))

@@ -1,0 +1,2 @@
+// The browser outside the web backend.
+#include <emscripten.h>

@@ -1,0 +1,2 @@
+// The web backend may reach the browser.
+#include <emscripten.h>

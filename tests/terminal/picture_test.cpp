@@ -1,0 +1,253 @@
+// Mode 13h in character cells, read back through a real terminal state
+// machine and held against the frame it was composed from.
+#include "pc/terminal/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/terminal/virtual_terminal.h"
+
+namespace {
+
+using pc::terminal::ColourMode;
+using pc::terminal::Encoder;
+using pc::terminal::FitFrame;
+using pc::terminal::FrameComposer;
+using pc::terminal::Screen;
+using terminal_test::VirtualTerminal;
+
+constexpr int kWidth = 320, kHeight = 200;
+
+struct Frame {
+  std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(kWidth * kHeight, 0);
+  std::array<std::uint8_t, 768> dac{};
+  void Entry(int i, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    dac[3 * i] = r;
+    dac[3 * i + 1] = g;
+    dac[3 * i + 2] = b;
+  }
+  void Fill(int x0, int y0, int x1, int y1, std::uint8_t entry) {
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) pixels[y * kWidth + x] = entry;
+    }
+  }
+};
+
+double Linear(int v) {
+  const double c = v / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+int Encoded(double l) {
+  const double c = l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
+  return static_cast<int>(std::lround(std::clamp(c, 0.0, 1.0) * 255));
+}
+int Widen(int v) { return (v << 2) | (v >> 4); }
+
+// What a pixel of a picture `width` x `pixelRows` shows of the frame: the
+// average in linear light of the area it covers, or the frame pixel under
+// its centre where it is no larger than one.
+std::array<int, 3> Reference(const Frame& f, int width, int pixelRows, int x, int y) {
+  const double sx = double(kWidth) / width, sy = double(kHeight) / pixelRows;
+  auto range = [](double from, double to, double step, int length, int& first, int& last) {
+    if (step <= 1) {
+      first = last = std::min(length - 1, static_cast<int>((from + to) / 2));
+    } else {
+      first = static_cast<int>(from);
+      last = std::min(length - 1, static_cast<int>(std::ceil(to - 1e-9)) - 1);
+    }
+  };
+  int x0, x1, y0, y1;
+  range(x * sx, (x + 1) * sx, sx, kWidth, x0, x1);
+  range(y * sy, (y + 1) * sy, sy, kHeight, y0, y1);
+  std::array<double, 3> sum{};
+  double total = 0;
+  for (int py = y0; py <= y1; ++py) {
+    const double wy = sy <= 1 ? 1 : std::min((y + 1) * sy, py + 1.0) - std::max(y * sy, double(py));
+    for (int px = x0; px <= x1; ++px) {
+      const double wx = sx <= 1 ? 1 : std::min((x + 1) * sx, px + 1.0) - std::max(x * sx, double(px));
+      const std::uint8_t e = f.pixels[py * kWidth + px];
+      for (int k = 0; k < 3; ++k) sum[k] += wx * wy * Linear(Widen(f.dac[3 * e + k] & 63));
+      total += wx * wy;
+    }
+  }
+  return {Encoded(sum[0] / total), Encoded(sum[1] / total), Encoded(sum[2] / total)};
+}
+
+struct Shown {
+  VirtualTerminal term;
+  ColourMode mode;
+  int columns, rows;
+  Shown(ColourMode m, int c, int r) : term(r, c), mode(m), columns(c), rows(r) {}
+
+  // A half of a picture cell as the terminal holds it: 0xRRGGBB in 24-bit
+  // colour, else the palette index.
+  std::uint32_t Half(int column, int pixelRow) const {
+    const auto fit = FitFrame(columns, rows);
+    const auto cell = term.At(fit.top + pixelRow / 2, fit.left + column);
+    const bool upper = pixelRow % 2 == 0;
+    if (mode == ColourMode::kTrueColour) return upper ? cell.fg : cell.bg;
+    return static_cast<std::uint32_t>(upper ? cell.fgIndex : cell.bgIndex);
+  }
+  std::uint32_t Black() const { return pc::terminal::ColourOf(mode, 0, 0, 0); }
+  bool Lit(int column, int pixelRow) const { return Half(column, pixelRow) != Black(); }
+};
+
+// Composes, encodes and feeds; returns the bytes written.
+std::string Show(FrameComposer& composer, Encoder& encoder, Screen& screen, Shown& shown, const Frame& f) {
+  composer.Compose(screen, f.pixels.data(), f.dac.data(), shown.columns, shown.rows);
+  std::string out;
+  encoder.Encode(screen, out);
+  shown.term.Feed(out);
+  return out;
+}
+
+struct Size {
+  const char* name;
+  int columns, rows;
+};
+constexpr Size kSizes[] = {{"full size", 320, 120}, {"80 x 25", 80, 25}, {"160 x 50", 160, 50}};
+constexpr ColourMode kModes[] = {ColourMode::kTrueColour, ColourMode::kPalette256, ColourMode::kBasic16};
+
+// What a scene draws and what must be seen of it wherever it is shown: the
+// picture's pixels that must be lit and those that must stay black, as
+// predicates on (x, y) of the frame that the pixel's centre falls on.
+struct Scene {
+  const char* name;
+  std::function<void(Frame&)> draw;
+  std::function<bool(int, int)> lit;    // frame pixels whose picture pixel must be lit
+  std::function<bool(int, int)> black;  // and those whose picture pixel must be black
+};
+
+std::vector<Scene> Scenes() {
+  return {
+      // An equaliser column: one pixel wide, 60 high.
+      {"one-pixel column", [](Frame& f) { f.Entry(40, 63, 0, 0), f.Fill(161, 70, 162, 130, 40); },
+       [](int x, int y) { return x == 161 && y >= 75 && y < 125; },
+       [](int x, int y) { return std::abs(x - 161) > 12 || y < 60 || y >= 140; }},
+      // A copper bar: six rows across the whole width.
+      {"six-row bar", [](Frame& f) { f.Entry(60, 63, 63, 0), f.Fill(0, 100, 320, 106, 60); },
+       [](int, int y) { return y >= 101 && y < 105; }, [](int, int y) { return y < 92 || y >= 114; }},
+      // The scroller's band: 32 rows of glyph strokes two pixels wide.
+      {"scroller band",
+       [](Frame& f) {
+         f.Entry(10, 0, 63, 0);
+         for (int x = 0; x < 320; x += 8) f.Fill(x, 8, x + 2, 40, 10);
+       },
+       [](int x, int y) { return x % 8 < 2 && y >= 12 && y < 36; }, [](int, int y) { return y >= 52; }},
+  };
+}
+
+class PictureTest : public ::testing::TestWithParam<std::tuple<Size, ColourMode>> {};
+
+TEST_P(PictureTest, ShowsEachSceneAsTheFrameHasIt) {
+  const auto [size, mode] = GetParam();
+  for (const Scene& scene : Scenes()) {
+    SCOPED_TRACE(scene.name);
+    Frame f;
+    scene.draw(f);
+    FrameComposer composer(mode);
+    Encoder encoder(mode);
+    Screen screen;
+    Shown shown(mode, size.columns, size.rows);
+    Show(composer, encoder, screen, shown, f);
+    const auto fit = FitFrame(size.columns, size.rows);
+    if (fit.width < kWidth) {
+      ASSERT_NEAR(fit.width * 3.0 / (fit.pixelRows * 4.0), 1.0, 0.03);  // the monitor's shape
+    }
+    for (int y = 0; y < fit.pixelRows; ++y) {
+      for (int x = 0; x < fit.width; ++x) {
+        SCOPED_TRACE(testing::Message() << "picture pixel " << x << "," << y);
+        const auto cell = shown.term.At(fit.top + y / 2, fit.left + x);
+        ASSERT_EQ(cell.ch, U'\u2580');
+        const std::array<int, 3> want = Reference(f, fit.width, fit.pixelRows, x, y);
+        if (mode == ColourMode::kTrueColour) {
+          const std::uint32_t got = shown.Half(x, y);
+          for (int k = 0; k < 3; ++k) ASSERT_NEAR(int(got >> (16 - 8 * k) & 0xFF), want[k], 1) << "component " << k;
+        }
+        // The frame pixel under the centre of this picture pixel.
+        const int fx = static_cast<int>((x + 0.5) * kWidth / fit.width);
+        const int fy = static_cast<int>((y + 0.5) * kHeight / fit.pixelRows);
+        if (fit.width == kWidth && scene.lit(fx, fy)) {
+          ASSERT_TRUE(shown.Lit(x, y));
+        }
+        if (scene.black(fx, fy)) {
+          ASSERT_FALSE(shown.Lit(x, y));
+        }
+      }
+    }
+    // Whatever the scale, what was drawn is seen (and, by the black pixels
+    // above, only where it was drawn).
+    bool seen = false;
+    for (int y = 0; y < fit.pixelRows; ++y) {
+      for (int x = 0; x < fit.width; ++x) seen = seen || shown.Lit(x, y);
+    }
+    EXPECT_TRUE(seen);
+  }
+}
+
+// A fade changes the DAC alone: the cells of the recoloured entry are
+// written again and nothing else.
+TEST_P(PictureTest, ADacChangeRecoloursItsCells) {
+  const auto [size, mode] = GetParam();
+  Frame f;
+  f.Entry(7, 42, 42, 42);
+  f.Entry(9, 0, 0, 42);
+  f.Fill(0, 0, 160, 200, 7);
+  f.Fill(160, 0, 320, 200, 9);
+  FrameComposer composer(mode);
+  Encoder encoder(mode);
+  Screen screen;
+  Shown shown(mode, size.columns, size.rows);
+  Show(composer, encoder, screen, shown, f);
+  const auto fit = FitFrame(size.columns, size.rows);
+  const std::uint32_t blueBefore = shown.Half(fit.width - 1, 0);
+  f.Entry(7, 63, 0, 0);
+  const std::string out = Show(composer, encoder, screen, shown, f);
+  const std::uint32_t red = mode == ColourMode::kTrueColour ? 0xFF0000u : pc::terminal::ColourOf(mode, 63, 0, 0);
+  EXPECT_EQ(shown.Half(0, 0), red);
+  EXPECT_EQ(shown.Half(fit.width / 4, fit.pixelRows - 1), red);
+  EXPECT_EQ(shown.Half(fit.width - 1, fit.pixelRows - 1), blueBefore);
+  // Only the left half's cells were written: far less than the whole picture.
+  EXPECT_LT(out.size(), static_cast<std::size_t>(fit.width * fit.pixelRows / 2 / 2 * 8));
+  // Once more with nothing changed: nothing to write.
+  EXPECT_EQ(Show(composer, encoder, screen, shown, f), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndColours, PictureTest,
+                         ::testing::Combine(::testing::ValuesIn(kSizes), ::testing::ValuesIn(kModes)),
+                         [](const auto& param) {
+                           const Size s = std::get<0>(param.param);
+                           const ColourMode m = std::get<1>(param.param);
+                           return std::to_string(s.columns) + "x" + std::to_string(s.rows) +
+                                  (m == ColourMode::kTrueColour   ? "_truecolour"
+                                   : m == ColourMode::kPalette256 ? "_256"
+                                                                  : "_16");
+                         });
+
+TEST(FitFrame, KeepsTheMonitorsShape) {
+  struct Case {
+    int columns, rows;
+    pc::terminal::Fit fit;
+  };
+  const Case cases[] = {
+      {80, 25, {7, 0, 66, 50}},      // rows decide: 50 pixel rows, 66 columns
+      {160, 50, {13, 0, 133, 100}},  //
+      {200, 25, {67, 0, 66, 50}},    // a wide terminal: centred across
+      {80, 60, {0, 15, 80, 60}},     // a tall one: columns decide, centred down
+      {320, 100, {0, 0, 320, 200}},  // pixel for pixel
+      {320, 120, {0, 0, 320, 240}},  // pixel for pixel, rows repeated to 4:3
+      {400, 150, {40, 15, 320, 240}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
+    EXPECT_EQ(FitFrame(c.columns, c.rows), c.fit);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// One program in the page: the start prompt, the canvas, the keys, the sound
+// and, for appgen, the application file. The program's side is
+// pc/web/web.cpp, which calls Module.page; the program itself (appgen.js or
+// loader.js) is loaded after this script.
+'use strict';
+(function () {
+  const program = document.body.dataset.program;
+  const $ = (id) => document.getElementById(id);
+  const screen = $('screen'), box = $('box'), prompt = $('prompt'), status = $('status');
+  const messages = $('messages'), files = $('files');
+  const context = screen.getContext('2d');
+  // The picture as the machine draws it, then a whole-number scale of it
+  // with sharp pixels; the last step to the canvas's own size is smooth.
+  const source = document.createElement('canvas'), sharp = document.createElement('canvas');
+  const sourceContext = source.getContext('2d'), sharpContext = sharp.getContext('2d');
+  let latest = null, dirty = false, running = false, ended = false, audio = null, processor = null;
+  const written = new Map();  // application files the program wrote, by name
+
+  function say(text) {
+    messages.textContent += text + '\n';
+    messages.hidden = false;
+  }
+
+  // The canvas keeps the 4:3 shape of the monitor, as large as the page
+  // allows, in device pixels so that it is crisp on dense screens.
+  function layout() {
+    const room = box.getBoundingClientRect();
+    const width = Math.max(1, Math.min(room.width, room.height * 4 / 3));
+    const height = width * 3 / 4;
+    screen.style.width = width + 'px';
+    screen.style.height = height + 'px';
+    const ratio = window.devicePixelRatio || 1;
+    screen.width = Math.round(width * ratio);
+    screen.height = Math.round(height * ratio);
+    dirty = latest !== null;
+  }
+
+  function draw() {
+    requestAnimationFrame(draw);
+    if (!dirty || latest === null) return;
+    dirty = false;
+    const { pixels, width, height } = latest;
+    if (source.width !== width || source.height !== height) {
+      source.width = width;
+      source.height = height;
+    }
+    sourceContext.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+    // The most whole times each way that stays within the canvas.
+    const sx = Math.max(1, Math.floor(screen.width / width)), sy = Math.max(1, Math.floor(screen.height / height));
+    if (sharp.width !== width * sx || sharp.height !== height * sy) {
+      sharp.width = width * sx;
+      sharp.height = height * sy;
+    }
+    sharpContext.imageSmoothingEnabled = false;
+    sharpContext.drawImage(source, 0, 0, sharp.width, sharp.height);
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'high';
+    context.drawImage(sharp, 0, 0, screen.width, screen.height);
+  }
+
+  // Keys that a browser would take for itself while the program runs.
+  function modifiersOf(event) {
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+        (event.getModifierState && event.getModifierState('AltGraph') ? 8 : 0);
+  }
+  function onKey(event) {
+    if (!running || event.metaKey) return;
+    if (event.key === 'Enter' && event.altKey) {
+      event.preventDefault();
+      fullScreen();
+      return;
+    }
+    // Modifiers alone type nothing, and the page leaves them to the browser.
+    if (['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock'].includes(event.key)) return;
+    event.preventDefault();
+    Module.page.keys.push({ key: event.key, code: event.code, modifiers: modifiersOf(event) });
+  }
+
+  function fullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    box.requestFullscreen().then(() => {
+      // Full screen takes the keys a browser keeps (Ctrl-W), where it can.
+      if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock().catch(() => {});
+    }).catch(() => {});
+  }
+
+  function openAudio(rate) {
+    if (audio === null) return false;
+    if (audio.sampleRate !== rate) {
+      // A context at the player's own rate; the browser resamples.
+      try {
+        const atRate = new AudioContext({ sampleRate: rate });
+        audio.close();
+        audio = atRate;
+        audio.resume();
+      } catch (e) { /* keeps the device's rate: the sound plays at it */ }
+    }
+    processor = audio.createScriptProcessor(4096, 0, 2);
+    processor.onaudioprocess = (event) => {
+      const out = event.outputBuffer, n = out.length;
+      const left = out.getChannelData(0), right = out.getChannelData(1);
+      const at = Module._mvt_web_fill_audio(n) >> 1;
+      const samples = HEAP16;
+      for (let i = 0; i < n; ++i) {
+        left[i] = samples[at + 2 * i] / 32768;
+        right[i] = samples[at + 2 * i + 1] / 32768;
+      }
+    };
+    processor.connect(audio.destination);
+    return true;
+  }
+  function closeAudio() {
+    if (processor !== null) processor.disconnect();
+    processor = null;
+  }
+
+  // appgen places its file under its name in one step: the page keeps a
+  // copy of each one placed.
+  function keepFile(path) {
+    if (!/-MVT\.APP$/i.test(path)) return;
+    const name = path.split('/').pop();
+    written.set(name, FS.readFile(path));
+  }
+  function offerFiles() {
+    files.innerHTML = '';
+    for (const [name, bytes] of written) {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+      link.download = name;
+      link.textContent = 'Download ' + name;
+      link.className = 'button';
+      files.appendChild(link);
+      link.click();
+    }
+    files.hidden = written.size === 0;
+  }
+
+  function finish() {
+    running = false;
+    ended = true;
+    status.innerHTML = '';
+    status.append('The program has ended. ');
+    const again = document.createElement('a');
+    again.href = location.href;
+    again.textContent = 'Run it again';
+    again.className = 'button';
+    status.appendChild(again);
+    status.hidden = false;
+    offerFiles();
+  }
+
+  function start(event) {
+    if (running || ended) return;
+    // This gesture starts the program (and the sound); it is not a key of it.
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    prompt.hidden = true;
+    try {
+      audio = new AudioContext();
+      audio.resume();
+    } catch (e) {
+      audio = null;
+    }
+    running = true;
+    screen.focus();
+    if (program === 'appgen') {
+      const rename = FS.rename;
+      FS.rename = function (from, to) {
+        rename(from, to);
+        keepFile(to);
+      };
+    }
+    Module.callMain([]);
+  }
+
+  window.Module = {
+    page: {
+      keys: [],
+      present(pixels, width, height) {
+        latest = { pixels: pixels.slice(), width, height };
+        dirty = true;
+      },
+      openAudio, closeAudio,
+      finish() {},
+      written,
+    },
+    print: (text) => console.log(text),
+    printErr: say,
+    onExit: () => finish(),
+    onAbort: (what) => {
+      say('The program stopped: ' + what);
+      finish();
+    },
+  };
+  // The room for the canvas changes with the window, full screen and the
+  // message and download rows.
+  new ResizeObserver(layout).observe(box);
+  $('fullscreen').addEventListener('click', fullScreen);
+  document.addEventListener('keydown', (event) => (running ? onKey(event) : start(event)), true);
+  prompt.addEventListener('click', start);
+  // Leaving while an application is in progress asks first.
+  window.addEventListener('beforeunload', (event) => {
+    if (running && program === 'appgen') {
+      event.preventDefault();
+      event.returnValue = '';
+    }
+  });
+  layout();
+  requestAnimationFrame(draw);
+})();
