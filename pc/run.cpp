@@ -21,6 +21,9 @@
 #include "pc/terminal/terminal.h"
 #endif
 #if PC_WITH_WINDOW
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include "pc/window/window.h"
 #endif
 #if PC_WITH_WEB
@@ -44,6 +47,28 @@ constexpr bool kTerminal = false;
 constexpr bool kWindow = true;
 #else
 constexpr bool kWindow = false;
+#endif
+
+#if PC_WITH_WINDOW
+// The window backend, loaded on first use from beside the program (in the
+// build and where it is installed alike), with SDL and what SDL loads.
+const window::Module& WindowModule() {
+  static const window::Module* module = nullptr;
+  if (module != nullptr) return *module;
+  std::string path(4096, '\0');
+  const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
+  path.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  path = path.substr(0, path.rfind('/') + 1) + window::kModulePath;
+  // Kept loaded to the end: the backend may outlive any scope here.
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* entry = handle != nullptr ? dlsym(handle, window::kModuleEntry) : nullptr;
+  if (entry == nullptr) {
+    const char* error = dlerror();
+    throw ProgramEnd{1, "cannot load the window backend: " + std::string(error != nullptr ? error : path)};
+  }
+  module = reinterpret_cast<const window::Module* (*)()>(entry)();
+  return *module;
+}
 #endif
 
 // The names PC_BACKEND accepts in this build, for its message.
@@ -75,9 +100,9 @@ std::unique_ptr<Backend> MakeBackend(const Description& description, [[maybe_unu
 #if PC_WITH_TERMINAL && PC_WITH_WINDOW
     if (name == "window" && description.withoutDisplay == "terminal") {
       // Settings of both are checked, whichever it runs on.
-      (void)window::ReadSettings();
+      (void)WindowModule().readSettings();
       (void)terminal::ReadSettings();
-      if (!window::Available() && terminal::Available()) name = "terminal";
+      if (!WindowModule().available() && terminal::Available()) name = "terminal";
     }
 #endif
   }
@@ -91,12 +116,12 @@ std::unique_ptr<Backend> MakeBackend(const Description& description, [[maybe_unu
 #endif
 #if PC_WITH_WINDOW
   if (name == "window") {
-    window::Settings chosen = window::ReadSettings();
-    if (!window::Available()) throw ProgramEnd{2, description.noDisplay};
+    window::Settings chosen = WindowModule().readSettings();
+    if (!WindowModule().available()) throw ProgramEnd{2, description.noDisplay};
     // The window and its screenshots go by the name the program was started by.
     const char* slash = invokedAs != nullptr ? std::strrchr(invokedAs, '/') : nullptr;
     chosen.name = invokedAs == nullptr ? description.name : slash != nullptr ? slash + 1 : invokedAs;
-    return window::Make(std::move(chosen));
+    return WindowModule().make(std::move(chosen));
   }
 #endif
   settings::Bad("PC_BACKEND", name, BackendNames());

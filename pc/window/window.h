@@ -21,4 +21,14 @@ Settings ReadSettings();
 bool Available();
 std::unique_ptr<Backend> Make(Settings settings);
 
+// The three as the window module hands them over (mvt_window_module()).
+struct Module {
+  bool (*available)();
+  Settings (*readSettings)();
+  std::unique_ptr<Backend> (*make)(Settings settings);
+};
+inline constexpr const char* kModuleEntry = "mvt_window_module";
+// Where the module lies, from the folder of the program's executable.
+inline constexpr const char* kModulePath = "../lib/mvt-kit/mvt-window.so";
+
 }  // namespace pc::window

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# check_installed.sh PREFIX
+# check_installed.sh PREFIX WINDOW
 # The kit as installed under PREFIX works from there, away from the build
 # tree: mvt-appgen writes an application headless, mvt-loader's run ends at
 # its two keys with its credit line, the manual pages are found by name and
@@ -14,7 +14,14 @@ fail() { echo "check_installed: $*" >&2; exit 1; }
 for program in mvt-appgen mvt-loader; do
   [ -x "$prefix/bin/$program" ] || fail "$prefix/bin/$program is not installed"
   if readelf -d "$prefix/bin/$program" | grep -Eq 'R(UN)?PATH'; then fail "$program carries a library path"; fi
+  # The window's libraries come with the window module, loaded when chosen.
+  if readelf -d "$prefix/bin/$program" | grep -q 'libSDL2'; then fail "$program links SDL"; fi
 done
+module=$prefix/lib/mvt-kit/mvt-window.so
+if [ "${2:-OFF}" = ON ]; then
+  [ -f "$module" ] || fail "no window module $module"
+  readelf -d "$module" | grep -q 'libSDL2' || fail "the window module does not link SDL"
+fi
 
 # A whole application: the initials, the form, the four hardware menus, Exit
 # Generator (Up from the first role), one line of notes and the closing screen.
