@@ -50,15 +50,15 @@ constexpr bool kWindow = false;
 #endif
 
 #if PC_WITH_WINDOW
-// The window backend, loaded on first use from beside the program (in the
-// build and where it is installed alike), with SDL and what SDL loads.
+// The window backend, loaded on first use from the program's ../lib folder
+// (in the build and where it is installed alike), with SDL and what SDL loads.
 const window::Module& WindowModule() {
   static const window::Module* module = nullptr;
   if (module != nullptr) return *module;
   std::string path(4096, '\0');
   const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
   path.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  path = path.substr(0, path.rfind('/') + 1) + window::kModulePath;
+  path = path.substr(0, path.rfind('/') + 1) + PC_WINDOW_MODULE;
   // Kept loaded to the end: the backend may outlive any scope here.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   void* entry = handle != nullptr ? dlsym(handle, window::kModuleEntry) : nullptr;

@@ -28,7 +28,5 @@ struct Module {
   std::unique_ptr<Backend> (*make)(Settings settings);
 };
 inline constexpr const char* kModuleEntry = "mvt_window_module";
-// Where the module lies, from the folder of the program's executable.
-inline constexpr const char* kModulePath = "../lib/mvt-kit/mvt-window.so";
 
 }  // namespace pc::window

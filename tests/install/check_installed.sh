@@ -17,9 +17,9 @@ for program in mvt-appgen mvt-loader; do
   # The window's libraries come with the window module, loaded when chosen.
   if readelf -d "$prefix/bin/$program" | grep -q 'libSDL2'; then fail "$program links SDL"; fi
 done
-module=$prefix/lib/mvt-kit/mvt-window.so
 if [ "${2:-OFF}" = ON ]; then
-  [ -f "$module" ] || fail "no window module $module"
+  module=$(find "$prefix/lib" -name mvt-window.so | head -1)
+  [ -f "$module" ] || fail "no window module mvt-window.so under $prefix/lib"
   readelf -d "$module" | grep -q 'libSDL2' || fail "the window module does not link SDL"
 fi
 
