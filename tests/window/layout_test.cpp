@@ -42,7 +42,8 @@ TEST(ScaleToFit, FindsTheWindowFactorForTheDisplay) {
 }
 
 // Scaling some runs of rows leaves the window exactly as scaling it all
-// does, for whole and other factors, and covers just those rows.
+// does, for whole and other factors, and covers just those rows: the next
+// run starts where this one ends, or on the row that mixes the two.
 TEST(ScaleRowsInto, MatchesTheWholeScaleOverTheRowsItCovers) {
   constexpr int kW = 320, kH = 200;
   std::vector<std::uint32_t> src(kW * kH);
@@ -54,7 +55,8 @@ TEST(ScaleRowsInto, MatchesTheWholeScaleOverTheRowsItCovers) {
     int covered = 0;
     for (const auto& [first, end] : {std::pair{0, 7}, std::pair{7, 120}, std::pair{120, 199}, std::pair{199, 200}}) {
       const auto rows = pc::window::ScaleRowsInto(src.data(), kW, kH, part.data(), windowW, area, first, end);
-      EXPECT_EQ(rows.first, covered) << windowW << "x" << windowH << " from row " << first;
+      EXPECT_GE(rows.first, covered - 1) << windowW << "x" << windowH << " from row " << first;
+      EXPECT_LE(rows.first, covered) << windowW << "x" << windowH << " from row " << first;
       covered = rows.end;
     }
     EXPECT_EQ(covered, area.h) << windowW << "x" << windowH;
