@@ -15,16 +15,16 @@ int ScaleToFit(int width, int height) { return std::max(1, std::min(width / kBas
 
 Area PictureArea(int windowWidth, int windowHeight) {
   Area a;
+  // The largest exact 4:3 area, unless a whole multiple of 320 x 240 comes
+  // within a sixteenth of it: that one has no mixed pixels at all.
+  const int m = std::max(0, std::min(windowWidth / 4, windowHeight / 3));
   const int k = std::min(windowWidth / kBaseWidth, windowHeight / kBaseHeight);
-  if (k >= 1) {
+  if (k >= 1 && kBaseWidth * k * 16 >= 4 * m * 15) {
     a.w = kBaseWidth * k;
     a.h = kBaseHeight * k;
-  } else if (windowWidth * 3 > windowHeight * 4) {
-    a.h = windowHeight;
-    a.w = windowHeight * 4 / 3;
   } else {
-    a.w = windowWidth;
-    a.h = windowWidth * 3 / 4;
+    a.w = 4 * m;
+    a.h = 3 * m;
   }
   a.x = (windowWidth - a.w) / 2;
   a.y = (windowHeight - a.h) / 2;

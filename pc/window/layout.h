@@ -11,9 +11,9 @@ struct Area {
 };
 
 // Both modes fill the 4:3 shape of a VGA monitor (a mode-13h pixel is 1 wide
-// and 1.2 high). The picture is the largest whole multiple of 320 x 240 that
-// fits the window, centred; a window smaller than that gets the largest 4:3
-// area that fits.
+// and 1.2 high). The picture is the largest exact 4:3 area that fits the
+// window, centred, or the largest whole multiple of 320 x 240 where that is
+// hardly smaller (within a sixteenth).
 Area PictureArea(int windowWidth, int windowHeight);
 
 // The largest whole factor of 320 x 240 that fits the given space, at least 1.
