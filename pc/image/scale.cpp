@@ -28,6 +28,17 @@ using WidenRow = void (*)(const std::uint32_t*, int, std::uint32_t*);
 constexpr WidenRow kWiden[] = {nullptr, Widen<1>, Widen<2>, Widen<3>, Widen<4>,
                                Widen<5>, Widen<6>, Widen<7>, Widen<8>};
 
+// Two rows mixed as Mix does, byte by byte: 16-bit products, which the
+// compiler turns into vector operations on any x86-64 (32-bit ones it cannot).
+void MixRow(const std::uint32_t* a32, const std::uint32_t* b32, std::uint32_t* out32, int width, std::uint32_t w) {
+  const auto* __restrict a = reinterpret_cast<const std::uint8_t*>(a32);
+  const auto* __restrict b = reinterpret_cast<const std::uint8_t*>(b32);
+  auto* __restrict out = reinterpret_cast<std::uint8_t*>(out32);
+  const auto wb = static_cast<std::uint16_t>(w), wa = static_cast<std::uint16_t>(256 - w);
+  const int bytes = 4 * width;
+  for (int i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>((a[i] * wa + b[i] * wb) >> 8);
+}
+
 void ScaleRow(const ScaleAxis& axis, const std::uint32_t* in, std::uint32_t* out) {
   if (axis.to % axis.from == 0 && axis.to / axis.from <= 8) {
     kWiden[axis.to / axis.from](in, axis.from, out);
@@ -121,41 +132,39 @@ Span ScaleSharpRows(const std::uint32_t* src, int width, int height, std::size_t
   const ScaleAxis& down = CachedAxis(height, toHeight);
   const Span rows = TargetSpan(down, firstRow, endRow);
   const std::size_t rowBytes = static_cast<std::size_t>(toWidth) * sizeof(std::uint32_t);
-  // The widened source rows that mixed rows take, the latest two kept.
+  // A source row widened is kept where it was last written (a target row, or
+  // one of two rows of its own for the lower row of a mix), so that each is
+  // widened once and its further rows are copies.
   thread_local std::vector<std::uint32_t> widened[2];
-  thread_local int widenedRow[2];
   for (auto& row : widened) row.resize(static_cast<std::size_t>(toWidth));
-  widenedRow[0] = widenedRow[1] = -1;
-  const auto widen = [&](int row) -> const std::uint32_t* {
-    for (int i = 0; i < 2; ++i) {
-      if (widenedRow[i] == row) return widened[i].data();
-    }
-    const int slot = widenedRow[0] < widenedRow[1] ? 0 : 1;  // the older (rows come in order)
-    ScaleRow(across, src + static_cast<std::size_t>(row) * srcPitch, widened[slot].data());
-    widenedRow[slot] = row;
-    return widened[slot].data();
-  };
-  const std::uint32_t* previous = nullptr;
-  int previousRow = -1;
+  int spare = 0;
+  const std::uint32_t* last = nullptr;  // source row lastRow, widened
+  int lastRow = -1;
   for (int y = rows.first; y < rows.end; ++y) {
     std::uint32_t* out = dst + static_cast<std::size_t>(y) * dstPitch;
     const ScaleAxis::Tap tap = down.taps[y];
     if (tap.weight == 0) {
-      // A row of one source row alone: repeated rows are copies.
-      if (tap.index == previousRow) {
-        std::memcpy(out, previous, rowBytes);
+      if (tap.index == lastRow) {
+        std::memcpy(out, last, rowBytes);
       } else {
         ScaleRow(across, src + static_cast<std::size_t>(tap.index) * srcPitch, out);
       }
-      previous = out;
-      previousRow = tap.index;
+      last = out;
+      lastRow = tap.index;
       continue;
     }
-    const std::uint32_t* a = widen(tap.index);
-    const std::uint32_t* b = widen(tap.index + 1);
-    const auto w = static_cast<std::uint32_t>(tap.weight);
-    for (int x = 0; x < toWidth; ++x) out[x] = Mix(a[x], b[x], w);
-    previousRow = -1;
+    const std::uint32_t* upper = last;
+    if (tap.index != lastRow) {
+      ScaleRow(across, src + static_cast<std::size_t>(tap.index) * srcPitch, widened[spare].data());
+      upper = widened[spare].data();
+      spare ^= 1;
+    }
+    std::uint32_t* lower = widened[spare].data();
+    spare ^= 1;
+    ScaleRow(across, src + static_cast<std::size_t>(tap.index + 1) * srcPitch, lower);
+    MixRow(upper, lower, out, toWidth, static_cast<std::uint32_t>(tap.weight));
+    last = lower;
+    lastRow = tap.index + 1;
   }
   return rows;
 }
