@@ -107,17 +107,14 @@ ScaleAxis SharpAxis(int from, int to) {
 
 Span TargetSpan(const ScaleAxis& axis, int first, int end) {
   if (first >= end) return {};
-  Span span{axis.to, axis.to};
-  for (int i = 0; i < axis.to; ++i) {
-    const ScaleAxis::Tap& tap = axis.taps[i];
-    if (span.first == axis.to && tap.index + (tap.weight > 0 ? 1 : 0) >= first) span.first = i;
-    if (tap.index >= end) {
-      span.end = i;
-      break;
-    }
-  }
-  if (span.first > span.end) span.first = span.end;
-  return span;
+  // Both bounds grow with the target pixel: a mixed pixel of p and p + 1
+  // comes before the pixels of p + 1 alone.
+  const auto at = [&](auto pred) {
+    return static_cast<int>(std::partition_point(axis.taps.begin(), axis.taps.end(), pred) - axis.taps.begin());
+  };
+  const int from = at([&](const ScaleAxis::Tap& t) { return t.index + (t.weight > 0 ? 1 : 0) < first; });
+  const int to = at([&](const ScaleAxis::Tap& t) { return t.index < end; });
+  return {std::min(from, to), to};
 }
 
 void ScaleSharp(const std::uint32_t* src, int width, int height, std::size_t srcPitch, std::uint32_t* dst,
