@@ -156,9 +156,17 @@ Span ScaleSharpRows(const std::uint32_t* src, int width, int height, std::size_t
       upper = widened[spare].data();
       spare ^= 1;
     }
+    const std::uint32_t* below = src + static_cast<std::size_t>(tap.index + 1) * srcPitch;
+    if (std::memcmp(below - srcPitch, below, static_cast<std::size_t>(width) * sizeof(std::uint32_t)) == 0) {
+      // Two equal rows (a plain background): their mix is either.
+      std::memcpy(out, upper, rowBytes);
+      last = out;
+      lastRow = tap.index + 1;
+      continue;
+    }
     std::uint32_t* lower = widened[spare].data();
     spare ^= 1;
-    ScaleRow(across, src + static_cast<std::size_t>(tap.index + 1) * srcPitch, lower);
+    ScaleRow(across, below, lower);
     MixRow(upper, lower, out, toWidth, static_cast<std::uint32_t>(tap.weight));
     last = lower;
     lastRow = tap.index + 1;
