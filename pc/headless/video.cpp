@@ -9,11 +9,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "pc/end.h"
+#include "pc/image/scale.h"
 
 extern char** environ;
 
@@ -87,9 +87,6 @@ bool TakesH264(const std::string& path) {
 
 VideoRecorder::VideoRecorder(std::string path, std::string soundPath)
     : path_(std::move(path)), soundPath_(std::move(soundPath)), keepSound_(!soundPath_.empty()) {
-  doubled_.width = kWidth;
-  doubled_.height = kHeight;
-  doubled_.rgb.resize(static_cast<std::size_t>(kWidth) * kHeight * 3);
   const std::string ffmpeg = FindFfmpeg();
   if (ffmpeg.empty()) {
     fs::path dir = fs::path(path_);
@@ -125,17 +122,9 @@ VideoRecorder::~VideoRecorder() {
 }
 
 void VideoRecorder::AddFrame(const image::Picture& picture) {
-  const image::Picture* frame = &picture;
-  if (picture.width * 2 == kWidth && picture.height * 2 == kHeight) {
-    // Each pixel of the 320 x 200 frame becomes two by two.
-    for (int y = 0; y < kHeight; ++y) {
-      const std::uint8_t* in = picture.rgb.data() + static_cast<std::size_t>(y / 2) * picture.width * 3;
-      std::uint8_t* out = doubled_.rgb.data() + static_cast<std::size_t>(y) * kWidth * 3;
-      for (int x = 0; x < kWidth; ++x) std::memcpy(out + 3 * x, in + 3 * (x / 2), 3);
-    }
-    frame = &doubled_;
-  }
-  if (frame->width != kWidth || frame->height != kHeight) return;
+  if (picture.width <= 0 || picture.height <= 0) return;
+  const image::Picture scaled = image::ScalePicture(picture, kWidth, kHeight);
+  const image::Picture* frame = &scaled;
   if (!framesDir_.empty()) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%06llu.png", static_cast<unsigned long long>(frames_));
@@ -168,8 +157,7 @@ void VideoRecorder::Close() {
   const bool sound = fs::exists(soundPath_);
   if (sound) args.insert(args.end(), {"-i", FileArgument(soundPath_), "-map", "0:v:0", "-map", "1:a:0"});
   if (TakesH264(path_)) args.insert(args.end(), {"-c:v", "copy"});
-  // 640 x 400 pixels shown 4:3, as the monitor shows both modes.
-  args.insert(args.end(), {"-aspect", "4:3", FileArgument(path_)});
+  args.push_back(FileArgument(path_));
   const pid_t mux = Spawn(args, nullptr);
   const bool muxed = mux > 0 && Succeeded(mux);
   std::error_code ignored;

@@ -15,9 +15,10 @@ namespace pc::headless {
 
 class VideoRecorder {
  public:
-  // Every frame is kWidth x kHeight: the text screen as it is, the
-  // mode-13h frame doubled both ways.
-  static constexpr int kWidth = 640, kHeight = 400;
+  // Every frame is kWidth x kHeight, the 4:3 shape of the monitor, in square
+  // pixels: both modes scaled sharp (the mode-13h frame three times as wide,
+  // each row equally high).
+  static constexpr int kWidth = 960, kHeight = 720;
 
   // soundPath: where the sound is recorded (kept); empty: a file of its own
   // that is removed once muxed.
@@ -46,7 +47,6 @@ class VideoRecorder {
   int encoder_ = -1;       // its process
   std::uint64_t frames_ = 0;
   bool closed_ = false;
-  image::Picture doubled_;
 };
 
 }  // namespace pc::headless

@@ -11,20 +11,22 @@ struct Area {
 };
 
 // Both modes fill the 4:3 shape of a VGA monitor (a mode-13h pixel is 1 wide
-// and 1.2 high). The picture is the largest whole multiple of 320 x 240 that
-// fits the window, centred; a window smaller than that gets the largest 4:3
-// area that fits.
+// and 1.2 high). The picture is the largest exact 4:3 area that fits the
+// window, centred, or the largest whole multiple of 320 x 240 where that is
+// hardly smaller (within a sixteenth).
 Area PictureArea(int windowWidth, int windowHeight);
 
 // The largest whole factor of 320 x 240 that fits the given space, at least 1.
 int ScaleToFit(int width, int height);
 
-// Scales a width x height picture into `area` of dst (pitch in pixels), each
-// target pixel taking the source pixel under its top left corner.
+// Scales a width x height picture into `area` of dst (pitch in pixels), sharp
+// (see pc/image/scale.h): every row and column of the picture equally high
+// and wide, an edge at most one mixed pixel wide.
 void ScaleInto(const std::uint32_t* src, int width, int height, std::uint32_t* dst, std::size_t pitch, Area area);
 
 // The same for source rows firstRow..endRow-1 only; returns the rows of the
-// area (0 at its top) that they cover.
+// area (0 at its top) that they show in, the mixed rows at their edges
+// included (a neighbouring run may share one of those).
 struct Rows {
   int first = 0, end = 0;
   friend bool operator==(const Rows&, const Rows&) = default;

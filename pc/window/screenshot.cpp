@@ -6,6 +6,8 @@
 #include <ctime>
 #include <vector>
 
+#include "pc/image/scale.h"
+
 namespace pc::window {
 
 std::string ScreenshotPath(const std::string& dir, const std::string& name,
@@ -21,6 +23,12 @@ std::string ScreenshotPath(const std::string& dir, const std::string& name,
   return dir.empty() ? std::string(file) : dir + "/" + file;
 }
 
+std::string ScaledScreenshotPath(const std::string& path, int width, int height) {
+  const std::string base = path.size() >= 4 && path.compare(path.size() - 4, 4, ".png") == 0
+                               ? path.substr(0, path.size() - 4) : path;
+  return base + "-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
+}
+
 image::Picture ShownPicture(const FrameCache& shown) {
   if (shown.Graphics()) {
     std::vector<std::uint32_t> pixels(image::kFrameWidth * image::kFrameHeight);
@@ -32,15 +40,24 @@ image::Picture ShownPicture(const FrameCache& shown) {
   return image::ToPicture(pixels.data(), image::kTextWidth, image::kTextHeight, image::kTextWidth);
 }
 
-void SaveScreenshot(const FrameCache& shown, const std::string& dir, const std::string& name) {
-  if (!shown.Any()) return;
-  const image::Picture picture = ShownPicture(shown);
-  const std::string path = ScreenshotPath(dir, name, std::chrono::system_clock::now());
+namespace {
+
+void Save(const std::string& path, const image::Picture& picture) {
   if (image::WritePng(path, picture)) {
     std::fprintf(stderr, "screenshot: %s\n", path.c_str());
   } else {
     std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
   }
+}
+
+}  // namespace
+
+void SaveScreenshot(const FrameCache& shown, const std::string& dir, const std::string& name, int width, int height) {
+  if (!shown.Any()) return;
+  const image::Picture picture = ShownPicture(shown);
+  const std::string path = ScreenshotPath(dir, name, std::chrono::system_clock::now());
+  Save(path, picture);
+  if (width > 0 && height > 0) Save(ScaledScreenshotPath(path, width, height), image::ScalePicture(picture, width, height));
 }
 
 }  // namespace pc::window

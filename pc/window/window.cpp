@@ -291,7 +291,9 @@ class WindowBackend final : public Backend {
 
   void TakeKeyPress(const SDL_Keysym& key) {
     if (key.scancode == SDL_SCANCODE_PRINTSCREEN) {
-      SaveScreenshot(shown_, settings_.screenshotDir, settings_.name);
+      Area area;
+      if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) area = PictureArea(surface->w, surface->h);
+      SaveScreenshot(shown_, settings_.screenshotDir, settings_.name, area.w, area.h);
       return;
     }
     if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0) {

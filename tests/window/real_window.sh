@@ -62,10 +62,18 @@ sleep 0.5
 [ "$(pixel "$work/graphics.png" 60 90)" = "28 36 130" ] || fail "mode 13h block 17 is $(pixel "$work/graphics.png" 60 90)"
 [ "$(pixel "$work/graphics.png" 639 479)" = "255 255 130" ] || fail "the last block is $(pixel "$work/graphics.png" 639 479)"
 "$xdrive" key window_demo Print
-for _ in $(seq 30); do ls "$work"/window_demo-*.png >/dev/null 2>&1 && break; sleep 0.1; done
-shot=$(ls "$work"/window_demo-*.png 2>/dev/null | head -1)
+for _ in $(seq 30); do ls "$work"/window_demo-*-640x480.png >/dev/null 2>&1 && break; sleep 0.1; done
+shot=$(ls "$work"/window_demo-*.png 2>/dev/null | grep -v -- '-640x480\.png$' | head -1)
 [ -n "$shot" ] || fail "Print Screen saved no PNG"
 [ "$(pixel "$shot" 30 30)" = "28 36 130" ] || fail "the screenshot's block 17 is $(pixel "$shot" 30 30)"
+pixel "$shot" 320 0 >/dev/null && fail "the screenshot is wider than the frame"
+# And the picture as the window shows it, 640 x 480.
+scaled=${shot%.png}-640x480.png
+[ -f "$scaled" ] || fail "Print Screen saved no 640 x 480 PNG"
+for at in "60 90" "639 479" "41 61" "100 200"; do
+  [ "$(pixel "$scaled" $at)" = "$(pixel "$work/graphics.png" $at)" ] || fail "the scaled screenshot at $at is not the window's"
+done
+pixel "$scaled" 640 0 >/dev/null && fail "the scaled screenshot is wider than the window's picture"
 "$xdrive" key window_demo Return
 sleep 0.5
 "$xdrive" grab window_demo "$work/text.png" || fail "cannot grab the text screen"

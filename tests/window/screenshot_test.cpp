@@ -19,6 +19,8 @@ TEST(ScreenshotPath, IsTheProgramAndTheLocalTime) {
   const std::chrono::system_clock::time_point wall{std::chrono::milliseconds(1709618828009)};
   EXPECT_EQ(pc::window::ScreenshotPath("", "appgen", wall), "appgen-20240305-060708-009.png");
   EXPECT_EQ(pc::window::ScreenshotPath("/tmp/shots", "loader", wall), "/tmp/shots/loader-20240305-060708-009.png");
+  EXPECT_EQ(pc::window::ScaledScreenshotPath("/tmp/shots/loader-20240305-060708-009.png", 960, 720),
+            "/tmp/shots/loader-20240305-060708-009-960x720.png");
   if (before != nullptr) {
     setenv("TZ", saved.c_str(), 1);
   } else {

@@ -1,0 +1,189 @@
+#include "pc/image/scale.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pc::image {
+
+namespace {
+
+// a and b mixed, b with weight w of 256, each 8-bit channel on its own (red
+// and blue together, then green); the result is opaque.
+inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+  const std::uint32_t v = 256 - w;
+  const std::uint32_t rb = (((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+  const std::uint32_t g = (((a & 0x0000FF00u) * v + (b & 0x0000FF00u) * w) >> 8) & 0x0000FF00u;
+  return 0xFF000000u | rb | g;
+}
+
+// One row widened by a whole factor F: each pixel F times.
+template <int F>
+void Widen(const std::uint32_t* in, int width, std::uint32_t* out) {
+  for (int x = 0; x < width; ++x, out += F) {
+    for (int j = 0; j < F; ++j) out[j] = in[x];
+  }
+}
+
+using WidenRow = void (*)(const std::uint32_t*, int, std::uint32_t*);
+constexpr WidenRow kWiden[] = {nullptr, Widen<1>, Widen<2>, Widen<3>, Widen<4>,
+                               Widen<5>, Widen<6>, Widen<7>, Widen<8>};
+
+// Two rows mixed as Mix does, byte by byte: 16-bit products, which the
+// compiler turns into vector operations on any x86-64 (32-bit ones it cannot).
+void MixRow(const std::uint32_t* a32, const std::uint32_t* b32, std::uint32_t* out32, int width, std::uint32_t w) {
+  const auto* __restrict a = reinterpret_cast<const std::uint8_t*>(a32);
+  const auto* __restrict b = reinterpret_cast<const std::uint8_t*>(b32);
+  auto* __restrict out = reinterpret_cast<std::uint8_t*>(out32);
+  const auto wb = static_cast<std::uint16_t>(w), wa = static_cast<std::uint16_t>(256 - w);
+  const int bytes = 4 * width;
+  for (int i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>((a[i] * wa + b[i] * wb) >> 8);
+}
+
+void ScaleRow(const ScaleAxis& axis, const std::uint32_t* in, std::uint32_t* out) {
+  if (axis.to % axis.from == 0 && axis.to / axis.from <= 8) {
+    kWiden[axis.to / axis.from](in, axis.from, out);
+    return;
+  }
+  const ScaleAxis::Tap* tap = axis.taps.data();
+  for (int x = 0; x < axis.to; ++x, ++tap) {
+    out[x] = tap->weight == 0 ? in[tap->index] : Mix(in[tap->index], in[tap->index + 1], tap->weight);
+  }
+}
+
+// The axes of the latest scales (the window's picture keeps its size from
+// one frame to the next).
+const ScaleAxis& CachedAxis(int from, int to) {
+  thread_local ScaleAxis cache[4];
+  thread_local int next = 0;
+  for (const ScaleAxis& axis : cache) {
+    if (axis.from == from && axis.to == to) return axis;
+  }
+  ScaleAxis& slot = cache[next];
+  next = (next + 1) % 4;
+  slot = SharpAxis(from, to);
+  return slot;
+}
+
+}  // namespace
+
+ScaleAxis SharpAxis(int from, int to) {
+  ScaleAxis axis;
+  axis.from = from;
+  axis.to = to;
+  if (from <= 0 || to <= 0) return axis;
+  axis.taps.resize(static_cast<std::size_t>(to));
+  if (to < from) {
+    // Smaller than the source: each target pixel takes the source pixel
+    // under its centre, mixed with the next by how far past its centre that is.
+    for (int i = 0; i < to; ++i) {
+      const long long centre = (2LL * i + 1) * from - to;  // in units of 1 / (2 to) source pixels
+      const int index = static_cast<int>(std::max(0LL, centre) / (2LL * to));
+      const long long rest = std::max(0LL, centre) - 2LL * to * index;
+      int weight = index + 1 < from ? static_cast<int>((rest * 256 + to) / (2LL * to)) : 0;
+      axis.taps[i] = {index, std::min(weight, 255)};
+    }
+    return axis;
+  }
+  const int k = to / from;
+  axis.factor = k;
+  // Target pixel i covers [i m / to, (i + 1) m / to) of the m pixels of the
+  // whole-factor stage, at most one of them long: it starts in pixel p and
+  // may end in p + 1, which takes the part it covers as weight.
+  const long long m = static_cast<long long>(k) * from;
+  for (int i = 0; i < to; ++i) {
+    const long long p = i * m / to;
+    const int index = static_cast<int>(p / k);
+    const long long past = (i + 1) * m - (p + 1) * to;  // in units of 1 / to stage pixels
+    int weight = 0;
+    if (past > 0 && (p + 1) / k != index) weight = static_cast<int>((past * 256 + m / 2) / m);
+    if (weight >= 256) {
+      axis.taps[i] = {index + 1, 0};
+    } else {
+      axis.taps[i] = {index, weight};
+    }
+  }
+  return axis;
+}
+
+Span TargetSpan(const ScaleAxis& axis, int first, int end) {
+  if (first >= end) return {};
+  // Both bounds grow with the target pixel: a mixed pixel of p and p + 1
+  // comes before the pixels of p + 1 alone.
+  const auto at = [&](auto pred) {
+    return static_cast<int>(std::partition_point(axis.taps.begin(), axis.taps.end(), pred) - axis.taps.begin());
+  };
+  const int from = at([&](const ScaleAxis::Tap& t) { return t.index + (t.weight > 0 ? 1 : 0) < first; });
+  const int to = at([&](const ScaleAxis::Tap& t) { return t.index < end; });
+  return {std::min(from, to), to};
+}
+
+void ScaleSharp(const std::uint32_t* src, int width, int height, std::size_t srcPitch, std::uint32_t* dst,
+                std::size_t dstPitch, int toWidth, int toHeight) {
+  ScaleSharpRows(src, width, height, srcPitch, dst, dstPitch, toWidth, toHeight, 0, height);
+}
+
+Span ScaleSharpRows(const std::uint32_t* src, int width, int height, std::size_t srcPitch, std::uint32_t* dst,
+                    std::size_t dstPitch, int toWidth, int toHeight, int firstRow, int endRow) {
+  if (width <= 0 || height <= 0 || toWidth <= 0 || toHeight <= 0 || firstRow >= endRow) return {};
+  const ScaleAxis& across = CachedAxis(width, toWidth);
+  const ScaleAxis& down = CachedAxis(height, toHeight);
+  const Span rows = TargetSpan(down, firstRow, endRow);
+  const std::size_t rowBytes = static_cast<std::size_t>(toWidth) * sizeof(std::uint32_t);
+  // A source row widened is kept where it was last written (a target row, or
+  // one of two rows of its own for the lower row of a mix), so that each is
+  // widened once and its further rows are copies.
+  thread_local std::vector<std::uint32_t> widened[2];
+  for (auto& row : widened) row.resize(static_cast<std::size_t>(toWidth));
+  int spare = 0;
+  const std::uint32_t* last = nullptr;  // source row lastRow, widened
+  int lastRow = -1;
+  for (int y = rows.first; y < rows.end; ++y) {
+    std::uint32_t* out = dst + static_cast<std::size_t>(y) * dstPitch;
+    const ScaleAxis::Tap tap = down.taps[y];
+    if (tap.weight == 0) {
+      if (tap.index == lastRow) {
+        std::memcpy(out, last, rowBytes);
+      } else {
+        ScaleRow(across, src + static_cast<std::size_t>(tap.index) * srcPitch, out);
+      }
+      last = out;
+      lastRow = tap.index;
+      continue;
+    }
+    const std::uint32_t* upper = last;
+    if (tap.index != lastRow) {
+      ScaleRow(across, src + static_cast<std::size_t>(tap.index) * srcPitch, widened[spare].data());
+      upper = widened[spare].data();
+      spare ^= 1;
+    }
+    const std::uint32_t* below = src + static_cast<std::size_t>(tap.index + 1) * srcPitch;
+    if (std::memcmp(below - srcPitch, below, static_cast<std::size_t>(width) * sizeof(std::uint32_t)) == 0) {
+      // Two equal rows (a plain background): their mix is either.
+      std::memcpy(out, upper, rowBytes);
+      last = out;
+      lastRow = tap.index + 1;
+      continue;
+    }
+    std::uint32_t* lower = widened[spare].data();
+    spare ^= 1;
+    ScaleRow(across, below, lower);
+    MixRow(upper, lower, out, toWidth, static_cast<std::uint32_t>(tap.weight));
+    last = lower;
+    lastRow = tap.index + 1;
+  }
+  return rows;
+}
+
+Picture ScalePicture(const Picture& picture, int toWidth, int toHeight) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(picture.width) * picture.height);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const std::uint8_t* p = picture.rgb.data() + 3 * i;
+    pixels[i] = 0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+  }
+  std::vector<std::uint32_t> scaled(static_cast<std::size_t>(toWidth) * toHeight);
+  ScaleSharp(pixels.data(), picture.width, picture.height, static_cast<std::size_t>(picture.width), scaled.data(),
+             static_cast<std::size_t>(toWidth), toWidth, toHeight);
+  return ToPicture(scaled.data(), toWidth, toHeight, static_cast<std::size_t>(toWidth));
+}
+
+}  // namespace pc::image

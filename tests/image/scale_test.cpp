@@ -1,0 +1,132 @@
+// The sharp scale: whole factors first, then one smooth step to the exact size.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "pc/image/scale.h"
+
+namespace {
+
+using pc::image::ScaleAxis;
+
+struct Size {
+  int from, to;
+};
+// The window's sizes of the frame's rows and columns and of the text page's,
+// whole factors and others, and smaller than the source.
+constexpr Size kSizes[] = {{200, 720}, {200, 480}, {200, 240}, {200, 960}, {320, 960}, {320, 1000},
+                           {400, 720}, {400, 480}, {640, 960}, {200, 250}, {320, 321}, {640, 300}};
+
+// How much of each source pixel the target shows, in target pixels, and how
+// many target pixels show it alone.
+struct Shown {
+  std::vector<double> cover;
+  std::vector<int> alone;
+};
+Shown ShownOf(const ScaleAxis& axis) {
+  Shown shown{std::vector<double>(axis.from), std::vector<int>(axis.from)};
+  for (const ScaleAxis::Tap& tap : axis.taps) {
+    shown.cover[tap.index] += 1 - tap.weight / 256.0;
+    if (tap.weight > 0) shown.cover[tap.index + 1] += tap.weight / 256.0;
+    if (tap.weight == 0) ++shown.alone[tap.index];
+  }
+  return shown;
+}
+
+TEST(SharpAxis, ShowsEverySourcePixelEquallyLarge) {
+  for (const Size& s : kSizes) {
+    const ScaleAxis axis = pc::image::SharpAxis(s.from, s.to);
+    ASSERT_EQ(axis.taps.size(), static_cast<std::size_t>(s.to)) << s.from << " to " << s.to;
+    if (s.to < s.from) continue;
+    // The whole-factor stage: every pixel the same number of times.
+    EXPECT_EQ(axis.factor, s.to / s.from) << s.from << " to " << s.to;
+    const Shown shown = ShownOf(axis);
+    const double size = static_cast<double>(s.to) / s.from;
+    for (int i = 0; i < s.from; ++i) {
+      // Up to half a step of 1/256 off at each of its two mixed edges.
+      EXPECT_NEAR(shown.cover[i], size, 1.0 / 256) << s.from << " to " << s.to << ", pixel " << i;
+      EXPECT_GE(shown.alone[i], static_cast<int>(std::floor(size)) - 1) << s.from << " to " << s.to << ", pixel " << i;
+      EXPECT_LE(shown.alone[i], static_cast<int>(std::ceil(size))) << s.from << " to " << s.to << ", pixel " << i;
+    }
+  }
+}
+
+TEST(SharpAxis, MixesNothingAtWholeFactors) {
+  for (const Size& s : {Size{200, 600}, Size{320, 960}, Size{640, 640}, Size{200, 1600}}) {
+    const ScaleAxis axis = pc::image::SharpAxis(s.from, s.to);
+    for (int i = 0; i < s.to; ++i) {
+      EXPECT_EQ(axis.taps[i].weight, 0) << s.from << " to " << s.to << ", pixel " << i;
+      EXPECT_EQ(axis.taps[i].index, i / (s.to / s.from)) << s.from << " to " << s.to << ", pixel " << i;
+    }
+  }
+}
+
+constexpr std::uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;
+
+// A one-pixel line across a black picture stays one run of its own colour,
+// with at most one mixed pixel on either side, at the exact size asked.
+TEST(ScaleSharp, KeepsAOnePixelLineCrisp) {
+  struct Case {
+    int width, height, toWidth, toHeight;
+  } cases[] = {{320, 200, 960, 720}, {320, 200, 640, 480}, {320, 200, 1000, 750}, {640, 400, 960, 720},
+               {640, 400, 1280, 960}, {320, 200, 320, 240}};
+  for (const Case& c : cases) {
+    for (const int line : {0, 1, 57, c.height - 1}) {
+      std::vector<std::uint32_t> src(static_cast<std::size_t>(c.width) * c.height, kBlack);
+      for (int y = 0; y < c.height; ++y) src[static_cast<std::size_t>(y) * c.width + line] = kWhite;  // a column
+      for (int x = 0; x < c.width; ++x) src[static_cast<std::size_t>(line) * c.width + x] = kWhite;   // and a row
+      std::vector<std::uint32_t> out(static_cast<std::size_t>(c.toWidth) * c.toHeight, 0);
+      pc::image::ScaleSharp(src.data(), c.width, c.height, c.width, out.data(), c.toWidth, c.toWidth, c.toHeight);
+      const auto where = [&] { return std::to_string(c.toWidth) + "x" + std::to_string(c.toHeight) +
+                                      ", line " + std::to_string(line); };
+      // Along the middle row (for the column) and the middle column (for the row).
+      const auto check = [&](auto at, int count, int from) {
+        int white = 0, mixed = 0, first = -1, last = -1;
+        for (int i = 0; i < count; ++i) {
+          const std::uint32_t p = at(i);
+          ASSERT_EQ(p >> 24, 0xFFu) << where();
+          if (p == kBlack) continue;
+          if (first < 0) first = i;
+          last = i;
+          if (p == kWhite) {
+            ++white;
+          } else {
+            ++mixed;
+            // A mix of the two: grey, the same in every channel.
+            EXPECT_EQ((p >> 16) & 0xFF, p & 0xFF) << where();
+          }
+        }
+        // Shown at least two pixels large, some of them are its own colour alone.
+        EXPECT_GE(white, count / from - 1) << where();
+        EXPECT_LE(mixed, 2) << where();
+        EXPECT_EQ(last - first + 1, white + mixed) << where() << ": one run";
+        if (mixed > 0) {
+          EXPECT_TRUE(at(first) != kWhite || at(last) != kWhite) << where() << ": mixed pixels only at the edges";
+        }
+      };
+      const int midRow = (c.toHeight / 2 + c.toHeight / c.height) | 1;  // away from the row line
+      const int midColumn = c.toWidth / 2 + 1;
+      check([&](int x) { return out[static_cast<std::size_t>(midRow) * c.toWidth + x]; }, c.toWidth, c.width);
+      check([&](int y) { return out[static_cast<std::size_t>(y) * c.toWidth + midColumn]; }, c.toHeight, c.height);
+    }
+  }
+}
+
+TEST(ScalePicture, IsTheExactSizeAsked) {
+  pc::image::Picture picture;
+  picture.width = 320;
+  picture.height = 200;
+  picture.rgb.assign(320 * 200 * 3, 0x55);
+  for (const auto& [w, h] : {std::pair{640, 480}, std::pair{960, 720}, std::pair{1000, 750}, std::pair{300, 225}}) {
+    const pc::image::Picture scaled = pc::image::ScalePicture(picture, w, h);
+    EXPECT_EQ(scaled.width, w);
+    EXPECT_EQ(scaled.height, h);
+    ASSERT_EQ(scaled.rgb.size(), static_cast<std::size_t>(w) * h * 3);
+    EXPECT_EQ(scaled.rgb.front(), 0x55);
+    EXPECT_EQ(scaled.rgb.back(), 0x55);
+  }
+}
+
+}  // namespace
