@@ -25,7 +25,6 @@
 #include "pc/audio.h"
 #include "pc/bios.h"
 #include "pc/clock.h"
-#include "pc/cp437.h"
 #include "pc/display.h"
 #include "pc/host.h"
 #include "pc/image/image.h"
@@ -422,23 +421,8 @@ class WindowBackend final : public Backend {
   // loader's banner line and its credit line, even where one wrapped onto a
   // new bottom row) also goes to the terminal it was started from.
   void EchoLastText() {
-    if (image::GraphicsMode()) return;
-    const std::string text = host::LastWrittenText();
-    std::string lines;
-    for (std::size_t from = 0; from <= text.size();) {
-      std::size_t end = text.find('\n', from);
-      if (end == std::string::npos) end = text.size();
-      std::string line = text.substr(from, end - from);
-      for (char& ch : line) {
-        if (ch == '\0') ch = ' ';
-      }
-      line.erase(line.find_last_not_of(' ') + 1);
-      lines += cp437::ToUtf8(line) + "\n";
-      from = end + 1;
-    }
-    lines.erase(lines.find_last_not_of('\n') + 1);
+    const std::string lines = host::LastWrittenLines();
     if (lines.empty()) return;
-    lines += '\n';
     std::fwrite(lines.data(), 1, lines.size(), stdout);
     std::fflush(stdout);
   }
