@@ -1,6 +1,7 @@
 #include "pc/image/scale.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace pc::image {
@@ -16,17 +17,26 @@ inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
   return 0xFF000000u | rb | g;
 }
 
-// One row widened by a whole factor F: each pixel F times.
+// One row widened by a whole factor F: each pixel F times. Two pixels at a
+// time, as F stores of two pixels each, half the stores of one at a time.
 template <int F>
 void Widen(const std::uint32_t* in, int width, std::uint32_t* out) {
-  for (int x = 0; x < width; ++x, out += F) {
+  static_assert(std::endian::native == std::endian::little, "two pixels stored as one 64-bit word");
+  int x = 0;
+  for (; x + 1 < width; x += 2, out += 2 * F) {
+    const std::uint32_t pair[2] = {in[x], in[x + 1]};
+    for (int k = 0; k < F; ++k) {
+      const std::uint64_t word = pair[(2 * k) / F] | std::uint64_t{pair[(2 * k + 1) / F]} << 32;
+      std::memcpy(out + 2 * k, &word, sizeof word);
+    }
+  }
+  if (x < width) {
     for (int j = 0; j < F; ++j) out[j] = in[x];
   }
 }
 
 using WidenRow = void (*)(const std::uint32_t*, int, std::uint32_t*);
-constexpr WidenRow kWiden[] = {nullptr, Widen<1>, Widen<2>, Widen<3>, Widen<4>,
-                               Widen<5>, Widen<6>, Widen<7>, Widen<8>};
+constexpr WidenRow kWiden[] = {nullptr, Widen<1>, Widen<2>, Widen<3>, Widen<4>, Widen<5>, Widen<6>, Widen<7>, Widen<8>};
 
 // Two rows mixed as Mix does, byte by byte: 16-bit products, which the
 // compiler turns into vector operations on any x86-64 (32-bit ones it cannot).
@@ -39,8 +49,11 @@ void MixRow(const std::uint32_t* a32, const std::uint32_t* b32, std::uint32_t* o
   for (int i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>((a[i] * wa + b[i] * wb) >> 8);
 }
 
+// Whether the axis only repeats each pixel, by a factor Widen has.
+bool IsWholeFactor(const ScaleAxis& axis) { return axis.to % axis.from == 0 && axis.to / axis.from <= 8; }
+
 void ScaleRow(const ScaleAxis& axis, const std::uint32_t* in, std::uint32_t* out) {
-  if (axis.to % axis.from == 0 && axis.to / axis.from <= 8) {
+  if (IsWholeFactor(axis)) {
     kWiden[axis.to / axis.from](in, axis.from, out);
     return;
   }
@@ -134,6 +147,8 @@ Span ScaleSharpRows(const std::uint32_t* src, int width, int height, std::size_t
   // widened once and its further rows are copies.
   thread_local std::vector<std::uint32_t> widened[2];
   for (auto& row : widened) row.resize(static_cast<std::size_t>(toWidth));
+  thread_local std::vector<std::uint32_t> mixedSource;
+  mixedSource.resize(static_cast<std::size_t>(width));
   int spare = 0;
   const std::uint32_t* last = nullptr;  // source row lastRow, widened
   int lastRow = -1;
@@ -150,19 +165,33 @@ Span ScaleSharpRows(const std::uint32_t* src, int width, int height, std::size_t
       lastRow = tap.index;
       continue;
     }
-    const std::uint32_t* upper = last;
-    if (tap.index != lastRow) {
-      ScaleRow(across, src + static_cast<std::size_t>(tap.index) * srcPitch, widened[spare].data());
-      upper = widened[spare].data();
-      spare ^= 1;
-    }
-    const std::uint32_t* below = src + static_cast<std::size_t>(tap.index + 1) * srcPitch;
-    if (std::memcmp(below - srcPitch, below, static_cast<std::size_t>(width) * sizeof(std::uint32_t)) == 0) {
+    const std::uint32_t* above = src + static_cast<std::size_t>(tap.index) * srcPitch;
+    const std::uint32_t* below = above + srcPitch;
+    if (std::memcmp(above, below, static_cast<std::size_t>(width) * sizeof(std::uint32_t)) == 0) {
       // Two equal rows (a plain background): their mix is either.
-      std::memcpy(out, upper, rowBytes);
+      if (tap.index == lastRow) {
+        std::memcpy(out, last, rowBytes);
+      } else {
+        ScaleRow(across, above, out);
+      }
       last = out;
       lastRow = tap.index + 1;
       continue;
+    }
+    if (IsWholeFactor(across)) {
+      // Repeating pixels and mixing rows commute byte for byte: mix the two
+      // source rows, then widen the mix, a third or less of the work.
+      MixRow(above, below, mixedSource.data(), width, static_cast<std::uint32_t>(tap.weight));
+      ScaleRow(across, mixedSource.data(), out);
+      last = nullptr;
+      lastRow = -1;
+      continue;
+    }
+    const std::uint32_t* upper = last;
+    if (tap.index != lastRow) {
+      ScaleRow(across, above, widened[spare].data());
+      upper = widened[spare].data();
+      spare ^= 1;
     }
     std::uint32_t* lower = widened[spare].data();
     spare ^= 1;

@@ -114,6 +114,65 @@ TEST(ScaleSharp, KeepsAOnePixelLineCrisp) {
   }
 }
 
+// Every pixel of the scale, whole or by runs of rows, is what the axes' taps
+// say: each row mixed across, then the two rows mixed down, channel by channel.
+TEST(ScaleSharp, IsWhatTheTapsSay) {
+  const auto mix = [](std::uint32_t a, std::uint32_t b, int w) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const std::uint32_t ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+      out |= ((ca * static_cast<std::uint32_t>(256 - w) + cb * static_cast<std::uint32_t>(w)) >> 8) << shift;
+    }
+    return out;
+  };
+  struct Case {
+    int width, height, toWidth, toHeight;
+  } cases[] = {{320, 200, 960, 720}, {320, 200, 640, 480}, {320, 200, 1000, 750}, {640, 400, 960, 720},
+               {320, 200, 320, 240}, {321, 201, 963, 725}, {640, 400, 600, 450}};
+  std::uint32_t seed = 12345;
+  for (const Case& c : cases) {
+    std::vector<std::uint32_t> src(static_cast<std::size_t>(c.width) * c.height);
+    for (std::size_t i = 0; i < src.size(); ++i) {
+      // Runs of equal rows and pixels as a frame has, and rows of noise.
+      seed = seed * 1664525u + 1013904223u;
+      const int y = static_cast<int>(i) / c.width;
+      src[i] = y % 7 < 3 ? 0xFF000000u | (static_cast<std::uint32_t>(y / 7) * 0x010305u) : 0xFF000000u | (seed >> 8);
+    }
+    const ScaleAxis across = pc::image::SharpAxis(c.width, c.toWidth);
+    const ScaleAxis down = pc::image::SharpAxis(c.height, c.toHeight);
+    const auto expected = [&](int x, int y) {
+      const auto row = [&](int r) {
+        const std::uint32_t* in = src.data() + static_cast<std::size_t>(r) * c.width;
+        const ScaleAxis::Tap t = across.taps[x];
+        return t.weight == 0 ? in[t.index] : mix(in[t.index], in[t.index + 1], t.weight);
+      };
+      const ScaleAxis::Tap t = down.taps[y];
+      return t.weight == 0 ? row(t.index) : mix(row(t.index), row(t.index + 1), t.weight) | 0xFF000000u;
+    };
+    std::vector<std::uint32_t> whole(static_cast<std::size_t>(c.toWidth) * c.toHeight, 0);
+    pc::image::ScaleSharp(src.data(), c.width, c.height, c.width, whole.data(), c.toWidth, c.toWidth, c.toHeight);
+    std::vector<std::uint32_t> runs(whole.size(), 0);
+    for (const auto& [first, end] :
+         {std::pair{0, 13}, std::pair{13, 14}, std::pair{14, 100}, std::pair{100, c.height}}) {
+      pc::image::ScaleSharpRows(src.data(), c.width, c.height, c.width, runs.data(), c.toWidth, c.toWidth, c.toHeight,
+                                first, end);
+    }
+    int wrong = 0;
+    for (int y = 0; y < c.toHeight; ++y) {
+      for (int x = 0; x < c.toWidth; ++x) {
+        const std::size_t at = static_cast<std::size_t>(y) * c.toWidth + x;
+        const std::uint32_t want = expected(x, y);
+        if (whole[at] != want || runs[at] != want) {
+          if (++wrong <= 3) {
+            ADD_FAILURE() << c.width << "x" << c.height << " to " << c.toWidth << "x" << c.toHeight << " at " << x
+                          << "," << y << ": " << std::hex << whole[at] << " / " << runs[at] << " want " << want;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(ScalePicture, IsTheExactSizeAsked) {
   pc::image::Picture picture;
   picture.width = 320;
