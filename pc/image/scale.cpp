@@ -17,20 +17,23 @@ inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
   return 0xFF000000u | rb | g;
 }
 
-// One row widened by a whole factor F: each pixel F times. Two pixels at a
+// One row widened by a whole factor F: each pixel F times. The compiler
+// makes vector stores of even factors by itself; odd ones go two pixels at a
 // time, as F stores of two pixels each, half the stores of one at a time.
 template <int F>
 void Widen(const std::uint32_t* in, int width, std::uint32_t* out) {
   static_assert(std::endian::native == std::endian::little, "two pixels stored as one 64-bit word");
   int x = 0;
-  for (; x + 1 < width; x += 2, out += 2 * F) {
-    const std::uint32_t pair[2] = {in[x], in[x + 1]};
-    for (int k = 0; k < F; ++k) {
-      const std::uint64_t word = pair[(2 * k) / F] | std::uint64_t{pair[(2 * k + 1) / F]} << 32;
-      std::memcpy(out + 2 * k, &word, sizeof word);
+  if constexpr (F % 2 == 1) {
+    for (; x + 1 < width; x += 2, out += 2 * F) {
+      const std::uint32_t pair[2] = {in[x], in[x + 1]};
+      for (int k = 0; k < F; ++k) {
+        const std::uint64_t word = pair[(2 * k) / F] | std::uint64_t{pair[(2 * k + 1) / F]} << 32;
+        std::memcpy(out + 2 * k, &word, sizeof word);
+      }
     }
   }
-  if (x < width) {
+  for (; x < width; ++x, out += F) {
     for (int j = 0; j < F; ++j) out[j] = in[x];
   }
 }
