@@ -15,6 +15,7 @@
   const sourceContext = source.getContext('2d'), sharpContext = sharp.getContext('2d');
   let latest = null, dirty = false, running = false, ended = false, audio = null, processor = null;
   const written = new Map();  // application files the program wrote, by name
+  const snapshots = new Map();  // a headless run's snapshot files, by name
 
   function say(text) {
     messages.textContent += text + '\n';
@@ -138,7 +139,28 @@
     files.hidden = written.size === 0;
   }
 
+  // A headless run (PC_BACKEND=headless in the query) writes its snapshots
+  // where environment.js points it; a test reads them from the page.
+  function keepSnapshots() {
+    const dir = ENV.PC_SNAPSHOT_DIR;
+    if (!dir || !FS.analyzePath(dir).exists) return;
+    for (const name of FS.readdir(dir)) {
+      if (name !== '.' && name !== '..') snapshots.set(name, FS.readFile(dir + '/' + name));
+    }
+  }
+  window.mvtSnapshots = function () {
+    const out = {};
+    for (const [name, bytes] of snapshots) {
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      out[name] = btoa(text);
+    }
+    return out;
+  };
+
   function finish() {
+    if (ended) return;
+    keepSnapshots();
     running = false;
     ended = true;
     status.innerHTML = '';
