@@ -38,9 +38,15 @@ SNAPSHOTS = {'PC_BACKEND': 'headless', 'PC_KEYS': '<@8s>x<snap title><@14s>y',
 CANVAS = '''const c = document.getElementById("screen");
             const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
             let h = 0; for (let i = 0; i < d.length; i += 97) h = (h * 31 + d[i]) | 0; return h;'''
-# The loudest of the next samples the player gives the page.
-PEAK = '''const at = Module._mvt_web_fill_audio(4096) >> 1; let peak = 0;
-          for (let i = 0; i < 8192; ++i) peak = Math.max(peak, Math.abs(HEAP16[at + i])); return peak;'''
+# The loudest sample of the latest block the page gave its audio graph.
+PEAK = 'return Module.page.sound.peak'
+# How far, in ms, the frame the program takes as heard (by which it reads the
+# music's status) is ahead of the audio context's own clock at its output:
+# the context's time less its latency, from where the first block began.
+LAG = '''const a = Module.page.context(), first = Module.page.sound.first;
+         const heard = Module._mvt_web_frames_heard();
+         const output = a.currentTime - (a.outputLatency || a.baseLatency || 0);
+         return first === null ? null : 1000 * (heard / a.sampleRate - (output - first));'''
 
 
 def ended(driver):
@@ -84,8 +90,16 @@ try:
             time.sleep(0.1)
         if len(seen) < 5:
             sys.exit('the canvas showed %d pictures in 10 looks a tenth of a second apart' % len(seen))
-        if driver.execute_script(PEAK) == 0:
+        peaks, lags = [], []
+        for _ in range(10):
+            peaks.append(driver.execute_script(PEAK))
+            lags.append(driver.execute_script(LAG))
+            time.sleep(0.037)
+        if max(peaks) == 0:
             sys.exit('the sound is silent')
+        if None in lags or max(abs(lag) for lag in lags) >= 30:
+            sys.exit('the frame taken as heard is off the audio clock by %s ms' % lags)
+        print('the frame taken as heard against the audio clock: %s ms' % ', '.join('%+.1f' % l for l in lags))
         # The title scene takes the key that ended the first scene, then
         # waits for another; that one ends the program.
         ActionChains(driver).send_keys('x').perform()

@@ -88,8 +88,13 @@
     }).catch(() => {});
   }
 
+  // What the sound has been given: the time its first block starts playing
+  // (on the audio context's clock) and the loudest sample of the latest block.
+  const sound = { first: null, peak: 0 };
+
+  // The rate the sound plays at (0: none).
   function openAudio(rate) {
-    if (audio === null) return false;
+    if (audio === null) return 0;
     if (audio.sampleRate !== rate) {
       // A context at the player's own rate; the browser resamples.
       try {
@@ -100,18 +105,39 @@
       } catch (e) { /* keeps the device's rate: the sound plays at it */ }
     }
     processor = audio.createScriptProcessor(4096, 0, 2);
+    sound.first = null;
     processor.onaudioprocess = (event) => {
       const out = event.outputBuffer, n = out.length;
       const left = out.getChannelData(0), right = out.getChannelData(1);
-      const at = Module._mvt_web_fill_audio(n) >> 1;
+      // The block starts playing at playbackTime, which the program's
+      // sound clock keeps to tell which frame is being heard.
+      const at = Module._mvt_web_fill_audio(n, event.playbackTime) >> 1;
       const samples = HEAP16;
+      let peak = 0;
       for (let i = 0; i < n; ++i) {
-        left[i] = samples[at + 2 * i] / 32768;
-        right[i] = samples[at + 2 * i + 1] / 32768;
+        const l = samples[at + 2 * i], r = samples[at + 2 * i + 1];
+        left[i] = l / 32768;
+        right[i] = r / 32768;
+        peak = Math.max(peak, Math.abs(l), Math.abs(r));
       }
+      if (sound.first === null) sound.first = event.playbackTime;
+      sound.peak = peak;
     };
     processor.connect(audio.destination);
-    return true;
+    return audio.sampleRate;
+  }
+  // The time of the audio context's clock that its output plays now: from
+  // the output's latest time stamp where the browser gives one, else the
+  // context's time less its latency.
+  function heardTime() {
+    if (audio === null) return 0;
+    if (audio.getOutputTimestamp) {
+      const stamp = audio.getOutputTimestamp();
+      if (stamp.performanceTime > 0) {
+        return stamp.contextTime + Math.max(0, performance.now() - stamp.performanceTime) / 1000;
+      }
+    }
+    return audio.currentTime - (audio.outputLatency || audio.baseLatency || 0);
   }
   function closeAudio() {
     if (processor !== null) processor.disconnect();
@@ -205,7 +231,8 @@
         latest = { pixels: pixels.slice(), width, height };
         dirty = true;
       },
-      openAudio, closeAudio,
+      openAudio, closeAudio, heardTime, sound,
+      context: () => audio,
       finish() {},
       written,
     },
