@@ -14,6 +14,11 @@
   const source = document.createElement('canvas'), sharp = document.createElement('canvas');
   const sourceContext = source.getContext('2d'), sharpContext = sharp.getContext('2d');
   let latest = null, dirty = false, running = false, ended = false, audio = null, processor = null;
+  // The program can start once its code is compiled; a gesture before that
+  // starts it then.
+  let ready = false, pending = false;
+  // When (performance.now()) the program could start, was started and first drew.
+  const times = { ready: null, start: null, firstFrame: null };
   const written = new Map();  // application files the program wrote, by name
   const snapshots = new Map();  // a headless run's snapshot files, by name
 
@@ -57,6 +62,7 @@
     context.imageSmoothingEnabled = true;
     context.imageSmoothingQuality = 'high';
     context.drawImage(sharp, 0, 0, screen.width, screen.height);
+    if (times.firstFrame === null) times.firstFrame = performance.now();
   }
 
   // Keys that a browser would take for itself while the program runs.
@@ -214,6 +220,18 @@
     }
     running = true;
     screen.focus();
+    times.start = performance.now();
+    if (ready) {
+      run();
+    } else {
+      pending = true;
+      prompt.textContent = 'Loading ' + program + '...';
+      prompt.hidden = false;
+    }
+  }
+  function run() {
+    pending = false;
+    prompt.hidden = true;
     if (program === 'appgen') {
       const rename = FS.rename;
       FS.rename = function (from, to) {
@@ -228,13 +246,21 @@
     page: {
       keys: [],
       present(pixels, width, height) {
-        latest = { pixels: pixels.slice(), width, height };
+        latest = { pixels: pixels.slice(), width, height, at: performance.now() };
         dirty = true;
       },
+      // For the measurements: when the latest picture came, and how large it is.
+      shown: () => (latest === null ? null : { at: latest.at, width: latest.width, height: latest.height }),
+      times,
       openAudio, closeAudio, heardTime, sound,
       context: () => audio,
       finish() {},
       written,
+    },
+    onRuntimeInitialized: () => {
+      ready = true;
+      times.ready = performance.now();
+      if (pending) run();
     },
     print: (text) => console.log(text),
     printErr: say,
