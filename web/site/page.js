@@ -45,23 +45,30 @@
     requestAnimationFrame(draw);
     if (!dirty || latest === null) return;
     dirty = false;
-    const { pixels, width, height } = latest;
+    const { image, width, height } = latest;
     if (source.width !== width || source.height !== height) {
       source.width = width;
       source.height = height;
     }
-    sourceContext.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
-    // The most whole times each way that stays within the canvas.
+    sourceContext.putImageData(image, 0, 0);
+    // The most whole times each way that stays within the canvas; at one
+    // time each way the picture goes straight to the last step.
     const sx = Math.max(1, Math.floor(screen.width / width)), sy = Math.max(1, Math.floor(screen.height / height));
-    if (sharp.width !== width * sx || sharp.height !== height * sy) {
-      sharp.width = width * sx;
-      sharp.height = height * sy;
+    let scaled = source;
+    if (sx > 1 || sy > 1) {
+      if (sharp.width !== width * sx || sharp.height !== height * sy) {
+        sharp.width = width * sx;
+        sharp.height = height * sy;
+      }
+      sharpContext.imageSmoothingEnabled = false;
+      sharpContext.drawImage(source, 0, 0, sharp.width, sharp.height);
+      scaled = sharp;
     }
-    sharpContext.imageSmoothingEnabled = false;
-    sharpContext.drawImage(source, 0, 0, sharp.width, sharp.height);
+    // What is left is less than twice each way: bilinear is the one smooth
+    // step (the costlier filters cost the page about half its CPU).
     context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'high';
-    context.drawImage(sharp, 0, 0, screen.width, screen.height);
+    context.imageSmoothingQuality = 'low';
+    context.drawImage(scaled, 0, 0, screen.width, screen.height);
     if (times.firstFrame === null) times.firstFrame = performance.now();
   }
 
@@ -245,8 +252,14 @@
   window.Module = {
     page: {
       keys: [],
+      // The picture goes straight into the image the next display frame puts
+      // on the canvas (one copy out of the program's memory).
       present(pixels, width, height) {
-        latest = { pixels: pixels.slice(), width, height, at: performance.now() };
+        if (latest === null || latest.width !== width || latest.height !== height) {
+          latest = { image: new ImageData(width, height), width, height, at: 0 };
+        }
+        latest.image.data.set(pixels);
+        latest.at = performance.now();
         dirty = true;
       },
       // For the measurements: when the latest picture came, and how large it is.
