@@ -2,7 +2,7 @@
 """Runs the benchmarks and the measurements that need real processes, and
 prints every figure next to its budget.
 
-  bench/measure.py [--build DIR] [--frames-seconds S] [--skip-bench]
+  bench/measure.py [--build DIR] [--frames-seconds S] [--skip-bench] [--web-only]
 
 appgen runs in a pseudo-terminal of 80 x 25 that this script reads as a
 terminal emulator would (24-bit colour), and so does the loader without a
@@ -11,7 +11,10 @@ period taken from its PC_TRACE); the loader and the timing driver also
 run in a window on a private Xvfb display with SDL's dummy sound device,
 which pulls the music at its real rate. CPU is the processes' own time
 (every thread) over a stretch of real time; peak memory is the resident
-high-water mark of the process (VmHWM) just before it is ended."""
+high-water mark of the process (VmHWM) just before it is ended. Where the
+web build exists (./dev web), bench/web.py measures the site in headless
+Chromium (Debian's python3 and selenium), against the window's CPU of the
+same run."""
 
 import argparse
 import array
@@ -419,15 +422,42 @@ def loudness(build, rows):
                  f"{rms['ym3812']:.2f} / {rms['nuked']:.2f} dBFS", abs(rms["ym3812"] - rms["nuked"]) <= 1))
 
 
+def web_figures(build, x, seconds, rows):
+    site = os.path.join(ROOT, "build-web", "site")
+    if not os.path.exists(os.path.join(site, "loader.js")):
+        print("  (no web build: ./dev web makes one)", file=sys.stderr)
+        return
+    # The native window of about the canvas's size, in this same run.
+    native = loader_first_scene(os.path.join(build, "loader", "loader"), x, window_env(x.display, 2))[0]
+    rows.append(("loader, first scene in a 640x480 window with sound (against the page)", "(report)",
+                 f"{native:.2f} %", None))
+    out = subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "bench", "web.py"), site, "--seconds", str(seconds),
+                          "--native-cpu", f"{native:.3f}"], capture_output=True, text=True)
+    sys.stderr.write(out.stderr)
+    if out.returncode == 0 and out.stdout:
+        rows.extend(tuple(row) for row in json.loads(out.stdout))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build-bench"))
     parser.add_argument("--frames-seconds", type=float, default=60)
     parser.add_argument("--skip-bench", action="store_true", help="only the measurements of real processes")
+    parser.add_argument("--web-only", action="store_true", help="only the web build's figures")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
 
     rows = []
+    if args.web_only:
+        with Xvfb() as x:
+            print("the web page in headless Chromium (about 90 s) ...", file=sys.stderr)
+            web_figures(args.build, x, args.frames_seconds, rows)
+    else:
+        measure_all(args, rows)
+    print_rows(rows)
+
+
+def measure_all(args, rows):
     if not args.skip_bench:
         print("benchmarks ...", file=sys.stderr)
         benchmarks(args.build, rows)
@@ -444,7 +474,11 @@ def main():
         delays_and_retraces(args.build, x.display, rows)
         print(f"timing (about {args.frames_seconds + 40:.0f} s) ...", file=sys.stderr)
         timing(args.build, x.display, args.frames_seconds, rows)
+        print("the web page in headless Chromium (about 90 s) ...", file=sys.stderr)
+        web_figures(args.build, x, args.frames_seconds, rows)
 
+
+def print_rows(rows):
     width = max(len(r[0]) for r in rows)
     bwidth = max(len(r[1]) for r in rows)
     print(f"{'figure':<{width}}  {'budget':<{bwidth}}  measured")

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/audio.h"
 #include "pc/clock.h"
 #include "pc/display.h"
 #include "pc/image/image.h"
@@ -21,6 +22,7 @@
 #include "pc/memory.h"
 #include "pc/ports.h"
 #include "pc/web/keys.h"
+#include "pc/web/sound_clock.h"
 
 // The page's side (page.js sets Module.page before the program starts).
 EM_JS(int, mvt_page_present, (const std::uint8_t* rgba, int width, int height), {
@@ -34,7 +36,8 @@ EM_JS(int, mvt_page_next_key, (char* key, int keySize, char* code, int codeSize)
   stringToUTF8(event.code, code, codeSize);
   return event.modifiers;
 });
-EM_JS(int, mvt_page_open_audio, (int rate), { return Module.page.openAudio(rate) ? 1 : 0; });
+// The rate the page's sound plays at (0: it has none).
+EM_JS(int, mvt_page_open_audio, (int rate), { return Module.page.openAudio(rate); });
 EM_JS(int, mvt_page_close_audio, (), {
   Module.page.closeAudio();
   return 0;
@@ -43,6 +46,7 @@ EM_JS(int, mvt_page_finish, (int code), {
   Module.page.finish(code);
   return 0;
 });
+EM_JS(double, mvt_page_heard_time, (), { return Module.page.heardTime(); });
 EM_JS(int, mvt_page_present_here, (), { return typeof window === 'object' && !!Module.page ? 1 : 0; });
 
 namespace pc::web {
@@ -95,7 +99,10 @@ class WebBackend final : public Backend {
   bool OpenAudio(int rate, const AudioSource& source) override {
     CloseAudio();
     source_ = source;
-    if (mvt_page_open_audio(rate) != 0) return true;
+    if (const int playing = mvt_page_open_audio(rate); playing > 0) {
+      clock_ = SoundClock(playing);
+      return true;
+    }
     source_ = nullptr;
     return false;
   }
@@ -106,14 +113,20 @@ class WebBackend final : public Backend {
     source_ = nullptr;
   }
 
+  // The page's blocks start playing at known times of the audio context's
+  // clock; its output is where the listener is.
+  std::uint64_t AudioFramesPlayed() override { return clock_.FramesAt(mvt_page_heard_time()); }
+
   void Finish(int exitCode) override {
     Refresh(Now(), true);
     mvt_page_finish(exitCode);
   }
 
-  // The page's audio graph asks for `frames` stereo frames.
-  const std::int16_t* Fill(std::size_t frames) {
+  // The page's audio graph asks for `frames` stereo frames, to start playing
+  // at `start` on the audio context's clock.
+  const std::int16_t* Fill(std::size_t frames, double start) {
     frames = std::min(frames, kAudioFrames);
+    clock_.Add(start, frames);
     if (source_) {
       source_(audio_.data(), frames);
     } else {
@@ -171,6 +184,7 @@ class WebBackend final : public Backend {
 
   double start_;
   AudioSource source_;
+  SoundClock clock_;
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(image::kTextWidth * image::kTextHeight);
   std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(image::kTextWidth * image::kTextHeight);
   std::array<std::int16_t, kAudioFrames * 2> audio_{};
@@ -187,8 +201,13 @@ std::unique_ptr<Backend> Make() { return std::make_unique<WebBackend>(); }
 }  // namespace pc::web
 
 // The page's audio graph pulls the sound through this.
-extern "C" EMSCRIPTEN_KEEPALIVE const std::int16_t* mvt_web_fill_audio(int frames) {
+extern "C" EMSCRIPTEN_KEEPALIVE const std::int16_t* mvt_web_fill_audio(int frames, double start) {
   static const std::array<std::int16_t, pc::web::kAudioFrames * 2> silence{};
   if (pc::web::current == nullptr || frames <= 0) return silence.data();
-  return pc::web::current->Fill(static_cast<std::size_t>(frames));
+  return pc::web::current->Fill(static_cast<std::size_t>(frames), start);
+}
+// The frames of the sound heard by now, by which the music's status is read
+// (for the page's tests).
+extern "C" EMSCRIPTEN_KEEPALIVE double mvt_web_frames_heard() {
+  return static_cast<double>(pc::audio::FramesHeard());
 }

@@ -14,7 +14,13 @@
   const source = document.createElement('canvas'), sharp = document.createElement('canvas');
   const sourceContext = source.getContext('2d'), sharpContext = sharp.getContext('2d');
   let latest = null, dirty = false, running = false, ended = false, audio = null, processor = null;
+  // The program can start once its code is compiled; a gesture before that
+  // starts it then.
+  let ready = false, pending = false;
+  // When (performance.now()) the program could start, was started and first drew.
+  const times = { ready: null, start: null, firstFrame: null };
   const written = new Map();  // application files the program wrote, by name
+  const snapshots = new Map();  // a headless run's snapshot files, by name
 
   function say(text) {
     messages.textContent += text + '\n';
@@ -39,23 +45,31 @@
     requestAnimationFrame(draw);
     if (!dirty || latest === null) return;
     dirty = false;
-    const { pixels, width, height } = latest;
+    const { image, width, height } = latest;
     if (source.width !== width || source.height !== height) {
       source.width = width;
       source.height = height;
     }
-    sourceContext.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
-    // The most whole times each way that stays within the canvas.
+    sourceContext.putImageData(image, 0, 0);
+    // The most whole times each way that stays within the canvas; at one
+    // time each way the picture goes straight to the last step.
     const sx = Math.max(1, Math.floor(screen.width / width)), sy = Math.max(1, Math.floor(screen.height / height));
-    if (sharp.width !== width * sx || sharp.height !== height * sy) {
-      sharp.width = width * sx;
-      sharp.height = height * sy;
+    let scaled = source;
+    if (sx > 1 || sy > 1) {
+      if (sharp.width !== width * sx || sharp.height !== height * sy) {
+        sharp.width = width * sx;
+        sharp.height = height * sy;
+      }
+      sharpContext.imageSmoothingEnabled = false;
+      sharpContext.drawImage(source, 0, 0, sharp.width, sharp.height);
+      scaled = sharp;
     }
-    sharpContext.imageSmoothingEnabled = false;
-    sharpContext.drawImage(source, 0, 0, sharp.width, sharp.height);
+    // What is left is less than twice each way: bilinear is the one smooth
+    // step (the costlier filters cost the page about half its CPU).
     context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'high';
-    context.drawImage(sharp, 0, 0, screen.width, screen.height);
+    context.imageSmoothingQuality = 'low';
+    context.drawImage(scaled, 0, 0, screen.width, screen.height);
+    if (times.firstFrame === null) times.firstFrame = performance.now();
   }
 
   // Keys that a browser would take for itself while the program runs.
@@ -87,8 +101,13 @@
     }).catch(() => {});
   }
 
+  // What the sound has been given: the time its first block starts playing
+  // (on the audio context's clock) and the loudest sample of the latest block.
+  const sound = { first: null, peak: 0 };
+
+  // The rate the sound plays at (0: none).
   function openAudio(rate) {
-    if (audio === null) return false;
+    if (audio === null) return 0;
     if (audio.sampleRate !== rate) {
       // A context at the player's own rate; the browser resamples.
       try {
@@ -99,18 +118,39 @@
       } catch (e) { /* keeps the device's rate: the sound plays at it */ }
     }
     processor = audio.createScriptProcessor(4096, 0, 2);
+    sound.first = null;
     processor.onaudioprocess = (event) => {
       const out = event.outputBuffer, n = out.length;
       const left = out.getChannelData(0), right = out.getChannelData(1);
-      const at = Module._mvt_web_fill_audio(n) >> 1;
+      // The block starts playing at playbackTime, which the program's
+      // sound clock keeps to tell which frame is being heard.
+      const at = Module._mvt_web_fill_audio(n, event.playbackTime) >> 1;
       const samples = HEAP16;
+      let peak = 0;
       for (let i = 0; i < n; ++i) {
-        left[i] = samples[at + 2 * i] / 32768;
-        right[i] = samples[at + 2 * i + 1] / 32768;
+        const l = samples[at + 2 * i], r = samples[at + 2 * i + 1];
+        left[i] = l / 32768;
+        right[i] = r / 32768;
+        peak = Math.max(peak, Math.abs(l), Math.abs(r));
       }
+      if (sound.first === null) sound.first = event.playbackTime;
+      sound.peak = peak;
     };
     processor.connect(audio.destination);
-    return true;
+    return audio.sampleRate;
+  }
+  // The time of the audio context's clock that its output plays now: from
+  // the output's latest time stamp where the browser gives one, else the
+  // context's time less its latency.
+  function heardTime() {
+    if (audio === null) return 0;
+    if (audio.getOutputTimestamp) {
+      const stamp = audio.getOutputTimestamp();
+      if (stamp.performanceTime > 0) {
+        return stamp.contextTime + Math.max(0, performance.now() - stamp.performanceTime) / 1000;
+      }
+    }
+    return audio.currentTime - (audio.outputLatency || audio.baseLatency || 0);
   }
   function closeAudio() {
     if (processor !== null) processor.disconnect();
@@ -138,7 +178,28 @@
     files.hidden = written.size === 0;
   }
 
+  // A headless run (PC_BACKEND=headless in the query) writes its snapshots
+  // where environment.js points it; a test reads them from the page.
+  function keepSnapshots() {
+    const dir = ENV.PC_SNAPSHOT_DIR;
+    if (!dir || !FS.analyzePath(dir).exists) return;
+    for (const name of FS.readdir(dir)) {
+      if (name !== '.' && name !== '..') snapshots.set(name, FS.readFile(dir + '/' + name));
+    }
+  }
+  window.mvtSnapshots = function () {
+    const out = {};
+    for (const [name, bytes] of snapshots) {
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      out[name] = btoa(text);
+    }
+    return out;
+  };
+
   function finish() {
+    if (ended) return;
+    keepSnapshots();
     running = false;
     ended = true;
     status.innerHTML = '';
@@ -166,6 +227,18 @@
     }
     running = true;
     screen.focus();
+    times.start = performance.now();
+    if (ready) {
+      run();
+    } else {
+      pending = true;
+      prompt.textContent = 'Loading ' + program + '...';
+      prompt.hidden = false;
+    }
+  }
+  function run() {
+    pending = false;
+    prompt.hidden = true;
     if (program === 'appgen') {
       const rename = FS.rename;
       FS.rename = function (from, to) {
@@ -179,13 +252,28 @@
   window.Module = {
     page: {
       keys: [],
+      // The picture goes straight into the image the next display frame puts
+      // on the canvas (one copy out of the program's memory).
       present(pixels, width, height) {
-        latest = { pixels: pixels.slice(), width, height };
+        if (latest === null || latest.width !== width || latest.height !== height) {
+          latest = { image: new ImageData(width, height), width, height, at: 0 };
+        }
+        latest.image.data.set(pixels);
+        latest.at = performance.now();
         dirty = true;
       },
-      openAudio, closeAudio,
+      // For the measurements: when the latest picture came, and how large it is.
+      shown: () => (latest === null ? null : { at: latest.at, width: latest.width, height: latest.height }),
+      times,
+      openAudio, closeAudio, heardTime, sound,
+      context: () => audio,
       finish() {},
       written,
+    },
+    onRuntimeInitialized: () => {
+      ready = true;
+      times.ready = performance.now();
+      if (pending) run();
     },
     print: (text) => console.log(text),
     printErr: say,

@@ -1,0 +1,186 @@
+#!/usr/bin/python3
+"""The web build's figures: the site's size as transferred, the time from
+navigation to the first drawn frame, and the loader's first scene in headless
+Chromium (frames shown late, the browser's CPU).
+
+  /usr/bin/python3 bench/web.py SITE [--seconds S] [--native-cpu PERCENT]
+
+Prints the rows as JSON (name, budget, measured, ok) for bench/measure.py,
+or a line on stderr and no rows where the site, Chromium, its driver or
+Debian's selenium is missing. The browser's CPU is that of all its processes
+(from /proc), in % of a core; --native-cpu is the native window's figure of
+the same run, which it is held against."""
+
+import argparse
+import gzip
+import json
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
+
+# What a display frame shows: the time of its callback, and when the picture
+# on the canvas came from the program (the page's latest).
+WATCH = """window.mvtDisplay = [];
+           const look = (t) => { const s = Module.page.shown();
+                                 mvtDisplay.push([performance.now(), s ? s.at : null]);
+                                 if (mvtDisplay.length < 100000) requestAnimationFrame(look); };
+           requestAnimationFrame(look);"""
+
+
+def descendants(pid):
+    """pid and every process below it."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+            except (FileNotFoundError, ProcessLookupError, IndexError):
+                continue
+            children.setdefault(parent, []).append(int(entry))
+    found, todo = [], [pid]
+    while todo:
+        p = todo.pop()
+        found.append(p)
+        todo.extend(children.get(p, []))
+    return found
+
+
+def cpu_seconds(pids):
+    """On-CPU time of every thread of the pids, in seconds (by process, so
+    that one that ends meanwhile can be left out of both ends)."""
+    times = {}
+    for pid in pids:
+        total = 0
+        try:
+            for task in os.listdir(f"/proc/{pid}/task"):
+                with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                    total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            continue
+        times[pid] = total / 1e9
+    return times
+
+
+def site_size(site, rows):
+    """Every file of the site gzipped as a common server does (level 6)."""
+    total, wasm = 0, {}
+    for name in sorted(os.listdir(site)):
+        path = os.path.join(site, name)
+        if not os.path.isfile(path):
+            continue
+        with open(path, "rb") as f:
+            size = len(gzip.compress(f.read(), compresslevel=6))
+        total += size
+        if name.endswith(".wasm"):
+            wasm[name] = size
+    rows.append(("the site as transferred (every file, gzip level 6)", "under 512 KiB", f"{total / 1024:.0f} KiB",
+                 total < 512 * 1024))
+    rows.append(("  of which the programs' wasm", "(report)",
+                 ", ".join(f"{n} {s / 1024:.0f} KiB" for n, s in wasm.items()), None))
+
+
+def first_frame(driver, url, By):
+    """From navigation to the first picture drawn on the canvas, less the
+    time the page waited for the start click; median of five loads, each
+    fetching every file anew."""
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    totals, readies = [], []
+    for _ in range(5):
+        driver.get(url + "loader.html")
+        driver.find_element(By.ID, "prompt").click()
+        deadline = time.time() + 10
+        times = None
+        while time.time() < deadline:
+            times = driver.execute_script("return Module.page.times")
+            if times["firstFrame"] is not None:
+                break
+            time.sleep(0.02)
+        if times is None or times["firstFrame"] is None or times["ready"] is None:
+            continue
+        # A click that came before the code was ready started it at once.
+        waited = max(0.0, times["start"] - times["ready"])
+        totals.append(times["firstFrame"] - waited)
+        readies.append(times["ready"])
+    return totals, readies
+
+
+def first_scene(driver, url, By, seconds):
+    """The loader's first scene in real time: the display frames' callbacks
+    over `seconds`, and the browser's CPU meanwhile."""
+    driver.get(url + "loader.html")
+    driver.find_element(By.ID, "prompt").click()
+    time.sleep(4.0)  # the fade, the white flash, into the first scene
+    browser = descendants(driver.service.process.pid)
+    before, start = cpu_seconds(browser), time.monotonic()
+    driver.execute_script(WATCH)
+    time.sleep(seconds)
+    display = driver.execute_script("return mvtDisplay")
+    after, elapsed = cpu_seconds(browser), time.monotonic() - start
+    share = 100 * sum(after[p] - before[p] for p in after if p in before) / elapsed
+    canvas = driver.execute_script('const c = document.getElementById("screen"); return [c.width, c.height]')
+    return display, share, canvas
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("site")
+    parser.add_argument("--seconds", type=float, default=60)
+    parser.add_argument("--native-cpu", type=float)
+    args = parser.parse_args()
+    if not os.path.exists(os.path.join(args.site, "loader.js")):
+        sys.exit(print("  (no web build in %s: ./dev web makes one)" % args.site, file=sys.stderr))
+    try:
+        from page_driver import chromium, serve
+        from selenium.webdriver.common.by import By
+    except ImportError:
+        sys.exit(print("  (Debian's python3-selenium is not installed)", file=sys.stderr))
+    if not (shutil.which("chromium") and shutil.which("chromedriver")):
+        sys.exit(print("  (chromium or chromedriver is not installed)", file=sys.stderr))
+
+    rows = []
+    site_size(args.site, rows)
+    downloads = tempfile.mkdtemp(prefix="mvt-bench-web-")
+    try:
+        # The canvas about as large as the native window measured (640 x 480),
+        # with the page's bar below it.
+        with serve(args.site) as url, chromium(downloads, 660, 640) as driver:
+            totals, readies = first_frame(driver, url, By)
+            if totals:
+                t = statistics.median(totals)
+                rows.append(("loader page: navigation to the first drawn frame (local server, median of 5)",
+                             "under 500 ms", f"{t:.0f} ms", t < 500))
+                rows.append(("  of which until the program could start (code loaded and compiled)", "(report)",
+                             f"{statistics.median(readies):.0f} ms", None))
+            display, share, canvas = first_scene(driver, url, By, args.seconds)
+    finally:
+        shutil.rmtree(downloads)
+
+    # A display frame shows a late picture when the latest one the program
+    # handed over came more than 50 ms before it: in the first scene the
+    # program hands one over at every retrace (70 a second). A gap of more
+    # than 50 ms between display frames is late as well.
+    ages = [now - at for now, at in display if at is not None]
+    gaps = [b[0] - a[0] for a, b in zip(display, display[1:])]
+    late = sum(1 for age in ages if age > 50) + sum(1 for gap in gaps if gap > 50)
+    rate = (len(display) - 1) / ((display[-1][0] - display[0][0]) / 1000) if len(display) > 1 else 0
+    rows.append((f"loader's first scene in headless Chromium, {args.seconds:.0f} s: frames shown more than 50 ms late",
+                 "none", f"{late} of {len(display)} display frames ({rate:.1f} a second)", late == 0))
+    rows.append(("  age of the picture at each display frame", "(report)",
+                 f"median {statistics.median(ages):.1f}, max {max(ages):.1f} ms; longest gap {max(gaps):.1f} ms"
+                 if ages and gaps else "n/a", None))
+    budget = f"under twice the window's ({2 * args.native_cpu:.2f} %)" if args.native_cpu is not None else "(report)"
+    rows.append((f"  the browser's CPU, all its processes (canvas {canvas[0]}x{canvas[1]}, sound)", budget,
+                 f"{share:.2f} %", share < 2 * args.native_cpu if args.native_cpu is not None else None))
+    json.dump(rows, sys.stdout)
+
+
+if __name__ == "__main__":
+    main()
