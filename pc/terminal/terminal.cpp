@@ -119,6 +119,7 @@ class TerminalBackend final : public Backend {
 
   void Poll() override {
     changed_ = true;
+    lookDue_ = true;  // a program that polls for keys gets them at once
     TakeEvents();
     const std::uint64_t now = Now();
     if (now >= nextRefresh_ && ByTheClock(now)) Refresh(now);
@@ -194,6 +195,7 @@ class TerminalBackend final : public Backend {
     // background), its input is not read.
     if (!tty::Active()) fds[0].fd = -1;
     const int ready = ppoll(fds, static_cast<nfds_t>(count), limit, nullptr);
+    if (ready != 0 && (ready < 0 || fds[0].revents != 0 || fds[1].revents != 0)) lookDue_ = true;
     if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       raise(SIGHUP);  // the terminal has gone: end as a hangup does
     }
@@ -212,8 +214,18 @@ class TerminalBackend final : public Backend {
     return VideoMode() != 0x13 || lastRetrace_ == kNever || now >= lastRetrace_ + kRetraceGoneMicros;
   }
 
+  // The terminal's input and the signal pipe are read when the last sleep
+  // found them readable (what comes while the program runs wakes the next
+  // sleep at once), and at least once a frame: most waits are a few to a
+  // frame and would each cost two reads that find nothing.
   void TakeEvents() {
-    const tty::Events events = tty::TakeEvents();
+    const std::uint64_t now = Now();
+    const bool look = lookDue_ || now >= lastLook_ + clock::kFrameMicros;
+    if (look) {
+      lookDue_ = false;
+      lastLook_ = now;
+    }
+    const tty::Events events = tty::TakeEvents(look);
     if (events.resumed) {
       // Back from a stop: take the terminal again once it is ours.
       if (!tty::Active()) tty::Enter(term_.rfind("linux", 0) == 0);
@@ -226,13 +238,13 @@ class TerminalBackend final : public Backend {
       Invalidate();
       changed_ = true;
     }
-    if (tty::Active()) TakeInput();
+    if (tty::Active()) TakeInput(look);
     while (!fits_ && started_) HoldUntilItFits();
   }
 
-  void TakeInput() {
+  void TakeInput(bool look) {
     char buf[4096];
-    for (;;) {
+    while (look) {
       const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
       if (n <= 0) break;
       keys_.clear();
@@ -386,6 +398,8 @@ class TerminalBackend final : public Backend {
   bool started_ = false;
   bool changed_ = true;
   bool fits_ = true;
+  bool lookDue_ = true;         // the input or the signal pipe may hold something
+  std::uint64_t lastLook_ = 0;  // when they were read last
   int columns_ = kColumns, rows_ = kRows;
 };
 
