@@ -275,6 +275,11 @@ def loader_terminal_scene(build, size, colours=None, rate=None, seconds=10):
     env = terminal_env()
     if colours:
         env["PC_COLOR"] = colours
+    # Without sound, on any machine: over SSH with no output named the loader
+    # plays none (and makes no samples).
+    for name in ("SDL_AUDIODRIVER", "PULSE_SERVER"):
+        env.pop(name, None)
+    env["SSH_CONNECTION"] = "10.0.0.2 50000 10.0.0.1 22"
     trace = tempfile.NamedTemporaryFile(prefix="mvt-trace-", delete=False).name
     env["PC_TRACE"] = trace
     with tempfile.TemporaryDirectory() as cwd:

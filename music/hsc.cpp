@@ -104,13 +104,18 @@ void Tick(Playback& p) {
   p.tickPhase %= kTickTenthsPerSecond;
 }
 
+// Without samples (nobody hears them) only the ticks go on: the status comes
+// from the register writes, which the chip still takes, so it is the same;
+// the chip's own rendering, most of the music's work, is skipped.
 void Render(std::int16_t* samples, std::size_t frames) {
   Playback& p = *playback;
   while (frames > 0) {
     if (p.tickLeft == 0) Tick(p);
     const std::size_t n = std::min(frames, p.tickLeft);
-    p.chip->update(samples, static_cast<int>(n));
-    samples += 2 * n;
+    if (samples != nullptr) {
+      p.chip->update(samples, static_cast<int>(n));
+      samples += 2 * n;
+    }
     frames -= n;
     p.tickLeft -= n;
     p.rendered += n;

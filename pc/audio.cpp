@@ -71,10 +71,12 @@ void AudioCatchUp(std::uint64_t now) {
   if (!s.open || s.device || now < s.startTime) return;
   const std::uint64_t due = (now - s.startTime) * static_cast<std::uint64_t>(s.rate) / 1000000;
   static std::array<std::int16_t, 2 * 4096> block;
+  // Without a recorder the samples are thrown away: the source only moves on.
+  std::int16_t* const samples = audio::g_recorder ? block.data() : nullptr;
   while (s.framesPulled < due) {
     const std::size_t frames = static_cast<std::size_t>(std::min<std::uint64_t>(due - s.framesPulled, 4096));
-    s.source(block.data(), frames);
-    if (audio::g_recorder) audio::g_recorder(block.data(), frames, s.rate);
+    s.source(samples, frames);
+    if (samples != nullptr) audio::g_recorder(samples, frames, s.rate);
     s.framesPulled += frames;
   }
 }

@@ -5,7 +5,8 @@
 // Without one (headless, or no device found), the machine calls it from the
 // program's thread as its clock advances, so that whatever the source counts
 // in samples (the music's timer ticks) keeps time; headless can record the
-// samples to a WAV file.
+// samples to a WAV file. Where nothing records them, nobody hears them: the
+// source is then asked to move on without making them.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +15,10 @@
 
 namespace pc::audio {
 
-// Fills `frames` stereo frames (2 x frames samples, left then right).
+// Fills `frames` stereo frames (2 x frames samples, left then right). With
+// samples nullptr the frames go by unheard (the machine pulls them without a
+// device or a recorder): the source moves on as it would, and may skip the
+// work of making them.
 using Source = std::function<void(std::int16_t* samples, std::size_t frames)>;
 
 inline constexpr int kDefaultRate = 49716;  // the OPL's native rate

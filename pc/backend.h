@@ -15,7 +15,8 @@ namespace pc {
 
 class Backend {
  public:
-  // Fills `frames` stereo frames of 16-bit samples (what audio::Source is).
+  // Fills `frames` stereo frames of 16-bit samples (what audio::Source is;
+  // a device always gives it somewhere to put them).
   using AudioSource = std::function<void(std::int16_t* samples, std::size_t frames)>;
 
   virtual ~Backend() = default;

@@ -24,6 +24,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include "pc/sound/sound.h"
 #include "pc/window/window.h"
 #endif
 #if PC_WITH_WEB
@@ -50,25 +51,49 @@ constexpr bool kWindow = false;
 #endif
 
 #if PC_WITH_WINDOW
-// The window backend, loaded on first use from the program's ../lib folder
-// (in the build and where it is installed alike), with SDL and what SDL loads.
-const window::Module& WindowModule() {
-  static const window::Module* module = nullptr;
-  if (module != nullptr) return *module;
+// A module's entry, from the program's ../lib folder (in the build and where
+// it is installed alike), loaded on first use with what it links (SDL and
+// what SDL loads); nullptr with `error` when it cannot be loaded.
+void* ModuleEntry(const char* file, const char* entry, std::string& error) {
   std::string path(4096, '\0');
   const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
   path.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  path = path.substr(0, path.rfind('/') + 1) + PC_WINDOW_MODULE;
-  // Kept loaded to the end: the backend may outlive any scope here.
+  path = path.substr(0, path.rfind('/') + 1) + file;
+  // Kept loaded to the end: what it made may outlive any scope here.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  void* entry = handle != nullptr ? dlsym(handle, window::kModuleEntry) : nullptr;
-  if (entry == nullptr) {
-    const char* error = dlerror();
-    throw ProgramEnd{1, "cannot load the window backend: " + std::string(error != nullptr ? error : path)};
+  void* found = handle != nullptr ? dlsym(handle, entry) : nullptr;
+  if (found == nullptr) {
+    const char* why = dlerror();
+    error = why != nullptr ? why : path;
   }
+  return found;
+}
+
+const window::Module& WindowModule() {
+  static const window::Module* module = nullptr;
+  if (module != nullptr) return *module;
+  std::string error;
+  void* entry = ModuleEntry(PC_WINDOW_MODULE, window::kModuleEntry, error);
+  if (entry == nullptr) throw ProgramEnd{1, "cannot load the window backend: " + error};
   module = reinterpret_cast<const window::Module* (*)()>(entry)();
   return *module;
 }
+
+#if PC_WITH_TERMINAL
+// The sound device for the terminal, loaded when a program opens its sound;
+// nullptr where it cannot be loaded: the program then runs silent.
+const sound::Module* SoundModule() {
+  static const sound::Module* module = nullptr;
+  static bool tried = false;
+  if (tried) return module;
+  tried = true;
+  std::string error;
+  if (void* entry = ModuleEntry(PC_SOUND_MODULE, sound::kModuleEntry, error)) {
+    module = reinterpret_cast<const sound::Module* (*)()>(entry)();
+  }
+  return module;
+}
+#endif
 #endif
 
 // The names PC_BACKEND accepts in this build, for its message.
@@ -109,7 +134,10 @@ std::unique_ptr<Backend> MakeBackend(const Description& description, [[maybe_unu
   if (name == "headless") return headless::Make();
 #if PC_WITH_TERMINAL
   if (name == "terminal") {
-    const terminal::Settings chosen = terminal::ReadSettings();
+    terminal::Settings chosen = terminal::ReadSettings();
+#if PC_WITH_WINDOW
+    chosen.soundModule = &SoundModule;
+#endif
     if (!terminal::Available()) throw ProgramEnd{2, description.noTerminal};
     return terminal::Make(chosen);
   }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +20,8 @@
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/settings.h"
+#include "pc/sound/quiet.h"
+#include "pc/sound/sound.h"
 #include "pc/terminal/keys.h"
 #include "pc/terminal/picture.h"
 #include "pc/terminal/screen.h"
@@ -59,8 +62,9 @@ Cursor TerminalCursor(const display::State& state) {
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend(ColourMode mode, int escDelayMs, std::string term)
+  TerminalBackend(ColourMode mode, int escDelayMs, std::string term, const sound::Module* (*soundModule)())
       : term_(std::move(term)),
+        soundModule_(soundModule),
         encoder_(mode),
         frames_(mode),
         decoder_(term_.c_str(), escDelayMs),
@@ -83,6 +87,7 @@ class TerminalBackend final : public Backend {
   void Stop() override {
     if (!started_) return;
     started_ = false;
+    EndSound();
     writer_.Drain(kDrainMs);
     tty::Leave();
     tty::RemoveSignalHandlers();
@@ -114,6 +119,7 @@ class TerminalBackend final : public Backend {
 
   void Poll() override {
     changed_ = true;
+    lookDue_ = true;  // a program that polls for keys gets them at once
     TakeEvents();
     const std::uint64_t now = Now();
     if (now >= nextRefresh_ && ByTheClock(now)) Refresh(now);
@@ -134,6 +140,29 @@ class TerminalBackend final : public Backend {
     changed_ = true;
     Refresh(now);
   }
+
+  // Through the sound module where it loads and the host has an output that
+  // the person hears; else the machine pulls the source as its clock goes.
+  bool OpenAudio(int rate, const AudioSource& source) override {
+    CloseAudio();
+    if (!sound_) {
+      const sound::Module* module = soundModule_ != nullptr && SoundHere() ? soundModule_() : nullptr;
+      if (module == nullptr) return false;
+      // From here to the end the sound libraries' complaints (an underrun,
+      // a lost server) would land in the picture.
+      quiet_.emplace();
+      sound_ = module->make();
+    }
+    if (sound_->Open(rate, source)) return true;
+    EndSound();
+    return false;
+  }
+
+  void CloseAudio() override {
+    if (sound_) sound_->Close();
+  }
+
+  std::uint64_t AudioFramesPlayed() override { return sound_ ? sound_->FramesPlayed() : 0; }
 
   void Finish(int exitCode) override {
     (void)exitCode;
@@ -166,10 +195,17 @@ class TerminalBackend final : public Backend {
     // background), its input is not read.
     if (!tty::Active()) fds[0].fd = -1;
     const int ready = ppoll(fds, static_cast<nfds_t>(count), limit, nullptr);
+    if (ready != 0 && (ready < 0 || fds[0].revents != 0 || fds[1].revents != 0)) lookDue_ = true;
     if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       raise(SIGHUP);  // the terminal has gone: end as a hangup does
     }
     if (ready > 0 && fds[2].revents != 0) writer_.Flush();
+  }
+
+  // The device closed, SDL's audio with it, and standard error back.
+  void EndSound() {
+    sound_.reset();
+    quiet_.reset();
   }
 
   // Whether the display is refreshed by the clock: text always, mode 13h
@@ -178,8 +214,18 @@ class TerminalBackend final : public Backend {
     return VideoMode() != 0x13 || lastRetrace_ == kNever || now >= lastRetrace_ + kRetraceGoneMicros;
   }
 
+  // The terminal's input and the signal pipe are read when the last sleep
+  // found them readable (what comes while the program runs wakes the next
+  // sleep at once), and at least once a frame: most waits are a few to a
+  // frame and would each cost two reads that find nothing.
   void TakeEvents() {
-    const tty::Events events = tty::TakeEvents();
+    const std::uint64_t now = Now();
+    const bool look = lookDue_ || now >= lastLook_ + clock::kFrameMicros;
+    if (look) {
+      lookDue_ = false;
+      lastLook_ = now;
+    }
+    const tty::Events events = tty::TakeEvents(look);
     if (events.resumed) {
       // Back from a stop: take the terminal again once it is ours.
       if (!tty::Active()) tty::Enter(term_.rfind("linux", 0) == 0);
@@ -192,13 +238,13 @@ class TerminalBackend final : public Backend {
       Invalidate();
       changed_ = true;
     }
-    if (tty::Active()) TakeInput();
+    if (tty::Active()) TakeInput(look);
     while (!fits_ && started_) HoldUntilItFits();
   }
 
-  void TakeInput() {
+  void TakeInput(bool look) {
     char buf[4096];
-    for (;;) {
+    while (look) {
       const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
       if (n <= 0) break;
       keys_.clear();
@@ -327,6 +373,9 @@ class TerminalBackend final : public Backend {
   }
 
   std::string term_;
+  const sound::Module* (*soundModule_)();
+  std::optional<sound::QuietStderr> quiet_;  // while sound_ is there
+  std::unique_ptr<sound::Device> sound_;      // from the first OpenAudio on
   Encoder encoder_;
   FrameComposer frames_;
   tty::Writer writer_;
@@ -349,6 +398,8 @@ class TerminalBackend final : public Backend {
   bool started_ = false;
   bool changed_ = true;
   bool fits_ = true;
+  bool lookDue_ = true;         // the input or the signal pipe may hold something
+  std::uint64_t lastLook_ = 0;  // when they were read last
   int columns_ = kColumns, rows_ = kRows;
 };
 
@@ -383,7 +434,12 @@ int EscDelaySetting() {
 
 bool Available() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-Settings ReadSettings() { return {ColourModeSetting(), EscDelaySetting()}; }
+bool SoundHere() {
+  const bool remote = !settings::Get("SSH_CONNECTION").empty() || !settings::Get("SSH_CLIENT").empty();
+  return !remote || !settings::Get("SDL_AUDIODRIVER").empty() || !settings::Get("PULSE_SERVER").empty();
+}
+
+Settings ReadSettings() { return {ColourModeSetting(), EscDelaySetting(), nullptr}; }
 
 std::unique_ptr<Backend> Make(const Settings& settings) {
   // A terminal without cursor addressing cannot show the screen: it would get
@@ -394,7 +450,7 @@ std::unique_ptr<Backend> Make(const Settings& settings) {
                             " cannot show a full screen; run it in a terminal such as xterm or tmux, or set "
                             "PC_BACKEND=headless"};
   }
-  return std::make_unique<TerminalBackend>(settings.colours, settings.escDelayMs, term);
+  return std::make_unique<TerminalBackend>(settings.colours, settings.escDelayMs, term, settings.soundModule);
 }
 
 }  // namespace pc::terminal

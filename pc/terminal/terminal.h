@@ -1,10 +1,11 @@
 // The terminal backend: the text page shown in the terminal, its keys typed
-// into the keyboard buffer.
+// into the keyboard buffer, the sound through the sound device's module.
 #pragma once
 
 #include <memory>
 
 #include "pc/host.h"
+#include "pc/sound/sound.h"
 #include "pc/terminal/screen.h"
 
 namespace pc::terminal {
@@ -12,12 +13,21 @@ namespace pc::terminal {
 struct Settings {
   ColourMode colours = ColourMode::kBasic16;
   int escDelayMs = 0;
+  // Gives the sound device's module, loaded when a program first opens its
+  // sound; nullptr (or none given): the program runs silent.
+  const sound::Module* (*soundModule)() = nullptr;
 };
 // Reads its settings (PC_COLOR, PC_ESCDELAY); a bad value ends the program.
 Settings ReadSettings();
 
 // Whether standard input and output are both a terminal.
 bool Available();
+
+// Whether the sound is played on this machine's output. Over SSH
+// (SSH_CONNECTION or SSH_CLIENT set) that output is the far machine's, not
+// the viewer's: nothing is played there unless an output was chosen, with
+// SDL_AUDIODRIVER or a sound server in PULSE_SERVER (one forwarded back).
+bool SoundHere();
 // The backend on this terminal; one that cannot show a full screen (TERM
 // unset or dumb) ends the program.
 std::unique_ptr<Backend> Make(const Settings& settings);

@@ -183,9 +183,9 @@ void RemoveSignalHandlers() {
 
 int WakeFd() { return g_pipe[0]; }
 
-Events TakeEvents() {
+Events TakeEvents(bool drain) {
   char buf[64];
-  if (g_pipe[0] >= 0) {
+  if (drain && g_pipe[0] >= 0) {
     while (::read(g_pipe[0], buf, sizeof buf) > 0) {
     }
   }

@@ -32,7 +32,9 @@ struct Events {
   bool resized = false;
   bool resumed = false;
 };
-Events TakeEvents();
+// The events that came; with `drain`, the pipe is emptied too (it must be
+// once a poll has found it readable, or the next poll returns at once).
+Events TakeEvents(bool drain = true);
 
 // Columns and rows of the terminal; false when it does not say.
 bool Size(int& columns, int& rows);

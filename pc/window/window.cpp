@@ -8,21 +8,16 @@
 #include "pc/window/window.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "pc/audio.h"
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/display.h"
@@ -32,6 +27,7 @@
 #include "pc/memory.h"
 #include "pc/ports.h"
 #include "pc/settings.h"
+#include "pc/sound/sound.h"
 #include "pc/window/frame_cache.h"
 #include "pc/window/keys.h"
 #include "pc/window/layout.h"
@@ -43,8 +39,6 @@ namespace pc::window {
 namespace {
 
 constexpr int kMaxScale = 8;
-// The sound device's block: about 82 ms at the OPL's rate.
-constexpr Uint16 kAudioBlockFrames = 4096;
 // In mode 13h, a program that stops waiting for retraces (a key wait over a
 // still picture) still gets its window refreshed after this long.
 constexpr std::uint64_t kStaleMicros = 4 * clock::kFrameMicros;
@@ -52,24 +46,6 @@ constexpr std::uint64_t kStaleMicros = 4 * clock::kFrameMicros;
 // takes the window's events; the backend's own frame timer is held back by a
 // frame and this much, so that it only runs when the retraces stop.
 constexpr std::uint64_t kRetraceSlackMicros = 2000;
-
-// Runs f with the process's standard error sent to /dev/null: the sound
-// libraries that SDL probes print their own complaints there on a machine
-// without a sound card, where no sound is an ordinary case.
-template <typename F>
-auto Quietly(F f) {
-  std::fflush(stderr);
-  const int saved = dup(STDERR_FILENO);
-  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-  if (null >= 0) close(null);
-  auto result = f();
-  if (saved >= 0) {
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-  }
-  return result;
-}
 
 class WindowBackend final : public Backend {
  public:
@@ -100,9 +76,7 @@ class WindowBackend final : public Backend {
   }
 
   void Stop() override {
-    CloseAudio();
-    if (audioInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    audioInitialised_ = false;
+    sound_.reset();  // the device closed, SDL's audio with it
     if (window_ == nullptr) return;
     SDL_StopTextInput();
     if (converted_ != nullptr) SDL_FreeSurface(converted_);
@@ -152,60 +126,15 @@ class WindowBackend final : public Backend {
   }
 
   bool OpenAudio(int rate, const AudioSource& source) override {
-    CloseAudio();
-    if (!audioInitialised_) {
-      if (Quietly([] { return SDL_InitSubSystem(SDL_INIT_AUDIO); }) != 0) return false;
-      audioInitialised_ = true;
-    }
-    source_ = source;
-    SDL_AudioSpec want{};
-    want.freq = rate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    // Large blocks: the sound thread wakes a dozen times a second and renders
-    // each block in one go. The music's status is told by sample position,
-    // so the latency this adds does not put the picture behind the sound.
-    want.samples = kAudioBlockFrames;
-    want.callback = &WindowBackend::FillAudio;
-    want.userdata = this;
-    SDL_AudioSpec have{};
-    // No changes allowed: SDL converts to whatever the device plays.
-    audioDevice_ = Quietly([&] { return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0); });
-    if (audioDevice_ == 0) {
-      source_ = nullptr;
-      return false;
-    }
-    // What is still ahead of a block as it goes out: on ALSA one block (SDL
-    // sets two periods of a block), through a sound server half a block and
-    // the server's own 10 ms or so (measured on a server's null sink);
-    // SDL's file and null outputs take each block as it comes.
-    const std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
-    std::size_t queued = have.samples / 2 + static_cast<std::size_t>(have.freq / 100);
-    if (driver == "alsa") queued = have.samples;
-    if (driver == "disk" || driver == "dummy") queued = 0;
-    {
-      std::lock_guard<std::mutex> lock(audioMutex_);
-      audioRate_ = rate;
-      audioQueued_ = queued;
-      audioDelivered_ = 0;
-      audioBlock_ = 0;
-      audioStamp_ = Now();
-    }
-    SDL_PauseAudioDevice(audioDevice_, 0);
-    return true;
+    if (!sound_) sound_ = sound::Make();
+    return sound_->Open(rate, source);
   }
 
   void CloseAudio() override {
-    if (audioDevice_ == 0) return;
-    SDL_CloseAudioDevice(audioDevice_);  // returns once the callback is done
-    audioDevice_ = 0;
-    source_ = nullptr;
+    if (sound_) sound_->Close();
   }
 
-  std::uint64_t AudioFramesPlayed() override {
-    std::lock_guard<std::mutex> lock(audioMutex_);
-    return audio::FramesPlayed(audioDelivered_, audioBlock_, audioQueued_, audioStamp_, Now(), audioRate_);
-  }
+  std::uint64_t AudioFramesPlayed() override { return sound_ ? sound_->FramesPlayed() : 0; }
 
   void Finish(int exitCode) override {
     (void)exitCode;
@@ -218,23 +147,6 @@ class WindowBackend final : public Backend {
     const std::string message = std::string(what) + ": " + SDL_GetError();
     Stop();
     throw ProgramEnd{1, message};
-  }
-
-  static void FillAudio(void* user, Uint8* stream, int bytes) {
-    auto* self = static_cast<WindowBackend*>(user);
-    const std::size_t frames = static_cast<std::size_t>(bytes) / (2 * sizeof(std::int16_t));
-    {
-      // Where the stream is as this block goes out: the frames before it.
-      std::lock_guard<std::mutex> lock(self->audioMutex_);
-      self->audioDelivered_ += self->audioBlock_;
-      self->audioBlock_ = frames;
-      self->audioStamp_ = self->Now();
-    }
-    if (self->source_) {
-      self->source_(reinterpret_cast<std::int16_t*>(stream), frames);
-    } else {
-      std::memset(stream, 0, static_cast<std::size_t>(bytes));
-    }
   }
 
   // One look into the display connection, then what it brought.
@@ -441,16 +353,7 @@ class WindowBackend final : public Backend {
   Update update_;        // what the latest look at the display drew again
   display::State look_;  // the display as the latest text refresh found it
 
-  bool audioInitialised_ = false;
-  SDL_AudioDeviceID audioDevice_ = 0;
-  AudioSource source_;
-  // Where the device is in its stream, as its thread last pulled.
-  std::mutex audioMutex_;
-  int audioRate_ = 0;
-  std::size_t audioQueued_ = 0;      // frames still ahead of each block then
-  std::uint64_t audioDelivered_ = 0;  // frames before the latest block
-  std::size_t audioBlock_ = 0;        // frames of the latest block
-  std::uint64_t audioStamp_ = 0;      // when it was pulled
+  std::unique_ptr<sound::Device> sound_;  // from the first OpenAudio on
 };
 
 }  // namespace

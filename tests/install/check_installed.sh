@@ -21,6 +21,10 @@ if [ "${2:-OFF}" = ON ]; then
   module=$(find "$prefix/lib" -name mvt-window.so | head -1)
   [ -f "$module" ] || fail "no window module mvt-window.so under $prefix/lib"
   readelf -d "$module" | grep -q 'libSDL2' || fail "the window module does not link SDL"
+  sound=$(dirname "$module")/mvt-sound.so
+  [ -f "$sound" ] || fail "no sound module mvt-sound.so beside $module"
+  readelf -d "$sound" | grep -q 'libSDL2' || fail "the sound module does not link SDL"
+  if readelf -d "$sound" | grep -q 'libX11'; then fail "the sound module links Xlib"; fi
 fi
 
 # A whole application: the initials, the form, the four hardware menus, Exit

@@ -9,3 +9,10 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 PC_BACKEND=headless PC_KEYS='<@8s>x<@14s>y' PC_SNAPSHOT_DIR=. PC_SNAPSHOT_FRAMES=100,300,600,820 "$loader" >/dev/null
 sha256sum -c --quiet "$fixture"
+# The same with the sound recorded: the music then makes its samples, which
+# change nothing on the screen.
+rm -f frame-*
+PC_BACKEND=headless PC_KEYS='<@8s>x<@14s>y' PC_SNAPSHOT_DIR=. PC_SNAPSHOT_FRAMES=100,300,600,820 PC_WAV=song.wav \
+  "$loader" >/dev/null
+[ -s song.wav ] || { echo "no song.wav written"; exit 1; }
+sha256sum -c --quiet "$fixture"

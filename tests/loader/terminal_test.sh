@@ -32,16 +32,26 @@ wait_for() {
 scroller='38;2;0;1[0-9][0-9];0m'
 logo='2;(1[5-9][0-9]|2[0-9][0-9]);(1[5-9][0-9]|2[0-9][0-9]);(1[5-9][0-9]|2[0-9][0-9])m▀'
 
-# run ARGS [SETTINGS]: without a display unless SETTINGS give one.
+# Whether the loader (the pane's program) has the sound module loaded.
+sound_loaded() {
+  local pid
+  pid=$(pgrep -P "$(t display -p -t run '#{pane_pid}')" | head -1)
+  [ -n "$pid" ] && grep -q 'mvt-sound\.so' "/proc/$pid/maps"
+}
+
+# run ARGS [SETTINGS [SOUND]]: without a display unless SETTINGS give one.
+# SOUND "file": the song must come out of SDL's file output into
+# $work/sound.raw; "none": the sound module must not even be loaded.
 run() {
-  local args=$1 settings=${2:-}
-  rm -f "$work/before" "$work/after" "$work/rc"
+  local args=$1 settings=${2:-} sound=${3:-}
+  rm -f "$work/before" "$work/after" "$work/rc" "$work/sound.raw"
   t kill-session -t run 2>/dev/null
   t new-session -d -s run -x "$columns" -y "$rows" \
     "cd '$work'; stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY -u PC_BACKEND $settings '$loader' $args 2> err; echo \$? > rc; stty -g > after; exec sleep 600"
   t set -g status off
   wait_for "the scroller" "$scroller" || return
   t capture-pane -p -t run | grep -q '▀' || fail "no half-block cells"
+  if [ "$sound" = none ]; then sound_loaded && fail "the sound module loaded with $settings"; fi
   if [ -z "$args" ] && [ -z "$settings" ]; then
     # Too small: the notice; large again: the picture laid out anew.
     t resize-window -t run -x 60 -y 20
@@ -70,11 +80,24 @@ run() {
     echo "$screen" | grep -A1 'HSC player over AdPlug' | grep -qF 'Loader By:' || fail "no player's banner before the credit line with $args"
   fi
   [ -s "$work/err" ] && fail "wrote to standard error: $(cat "$work/err")"
+  if [ "$sound" = file ]; then
+    # Seconds of music, not silence: the loudest sample well above the noise.
+    local frames loudest
+    frames=$(( $(stat -c %s "$work/sound.raw" 2>/dev/null || echo 0) / 4 ))
+    loudest=$(od -An -v -td2 -w2 "$work/sound.raw" 2>/dev/null | awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }')
+    [ "$frames" -gt 100000 ] || fail "only $frames frames of sound with $settings"
+    [ "$loudest" -gt 2000 ] || fail "the sound is silent (loudest sample $loudest) with $settings"
+  fi
 }
 
 run ""
 run "/#"
 # Chosen with a display (one that is never reached: the window would fail).
 run "" "DISPLAY=:999 PC_BACKEND=terminal"
+# The song through SDL's audio alone, here and over SSH where the output is
+# named; over SSH without one, no sound at all.
+run "/#" "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sound.raw" file
+run "" "SSH_CONNECTION='10.0.0.2 50000 10.0.0.1 22' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sound.raw" file
+run "" "SSH_CONNECTION='10.0.0.2 50000 10.0.0.1 22' SDL_AUDIODRIVER= PULSE_SERVER=" none
 [ $failures = 0 ] && echo "ok"
 exit $((failures > 0))

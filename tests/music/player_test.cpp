@@ -183,6 +183,27 @@ TEST_F(Player, StopEndsTheTicksAndClosesTheSound) {
   EXPECT_EQ(restarted[kRowOffset], 0);
 }
 
+// Without a recorder nobody hears the samples and the chip renders none; the
+// status the loader shows (the levels, the order and row, the fade) is the
+// same frame for frame as when every sample is made.
+TEST_F(Player, StatusIsTheSameWhetherOrNotSamplesAreMade) {
+  std::vector<Status> seen[2];
+  for (int made = 1; made >= 0; --made) {
+    if (!made) pc::host::SetAudioRecorder(nullptr);
+    HscStart(song.data(), song.size());
+    for (int frame = 0; frame < 800; ++frame) {
+      if (frame == 500) HscFade();
+      pc::console::Delay(14);
+      seen[made].push_back(Read());
+    }
+    HscStop();
+  }
+  ASSERT_EQ(seen[0].size(), seen[1].size());
+  for (std::size_t i = 0; i < seen[0].size(); ++i) ASSERT_EQ(seen[0][i], seen[1][i]) << "frame " << i;
+  EXPECT_EQ(seen[0].back()[kFadeOffset], 63);
+  EXPECT_FALSE(samples.empty());
+}
+
 // The banner is written with a line end only when "/#" is the last argument.
 struct BannerCase {
   std::vector<std::string> args;

@@ -239,6 +239,7 @@ void SoundProgram() {
   pc::SetVideoMode(3);
   pc::console::Write("hi");
   pc::audio::Open(pc::audio::kDefaultRate, [](std::int16_t* samples, std::size_t frames) {
+    if (samples == nullptr) return;  // nobody hears them
     for (std::size_t i = 0; i < 2 * frames; ++i) samples[i] = static_cast<std::int16_t>(i * 37);
   });
   pc::console::Delay(100);

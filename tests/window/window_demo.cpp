@@ -2,6 +2,7 @@
 // "/#" a banner line on the DOS screen first; a mode-13h colour grid until a
 // key, a text screen until another key, then the DOS screen put back and a
 // credit line written where its cursor was.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -58,7 +59,7 @@ void Demo() {
 
   unsigned long long played = 0;
   pc::audio::Open(pc::audio::kDefaultRate, [&played](std::int16_t* samples, std::size_t frames) {
-    for (std::size_t i = 0; i < 2 * frames; ++i) samples[i] = 0;
+    if (samples != nullptr) std::fill(samples, samples + 2 * frames, std::int16_t{0});
     played += frames;
   });
   pc::SetVideoMode(0x13);

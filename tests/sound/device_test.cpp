@@ -1,0 +1,90 @@
+// The sound device through SDL's audio alone: on the null output its thread
+// pulls the source in blocks and the frames played move on; on the file
+// output the samples are the source's; an output that does not exist opens
+// nothing; after Close the source is not called again.
+#include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "pc/sound/sound.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+constexpr int kRate = 49716;
+
+// Waits (up to 10 s: the machine may be busy) until done() holds.
+template <typename F>
+bool WaitFor(F done) {
+  for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return done();
+}
+
+using test_support::Env;
+using test_support::ReadBytes;
+using test_support::TempDir;
+
+TEST(SoundDevice, NullOutputPullsTheSourceAndMovesOn) {
+  const Env env{{"SDL_AUDIODRIVER", "dummy"}};
+  std::atomic<std::uint64_t> pulled{0};
+  auto device = pc::sound::Make();
+  ASSERT_TRUE(device->Open(kRate, [&pulled](std::int16_t* samples, std::size_t frames) {
+    ASSERT_NE(samples, nullptr);  // a device always has somewhere to put them
+    for (std::size_t i = 0; i < 2 * frames; ++i) samples[i] = 0;
+    pulled += frames;
+  }));
+  ASSERT_TRUE(WaitFor([&] { return pulled.load() >= 2 * 4096; }));
+  ASSERT_TRUE(WaitFor([&] { return device->FramesPlayed() > 0; }));
+  EXPECT_LE(device->FramesPlayed(), pulled.load());
+  device->Close();
+  const std::uint64_t closed = pulled.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(pulled.load(), closed) << "pulled after Close";
+  device->Close();  // again: nothing happens
+
+  // Opened again, the stream starts afresh.
+  ASSERT_TRUE(device->Open(kRate, [](std::int16_t* samples, std::size_t frames) {
+    for (std::size_t i = 0; i < 2 * frames; ++i) samples[i] = 0;
+  }));
+  EXPECT_LE(device->FramesPlayed(), 4096u);
+}
+
+TEST(SoundDevice, FileOutputHoldsTheSourcesSamples) {
+  const TempDir dir;
+  const std::string file = (dir / "out.raw").string();
+  const Env env{{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", file.c_str()}};
+  std::atomic<std::uint64_t> pulled{0};
+  {
+    auto device = pc::sound::Make();
+    // A ramp on the left, its negative on the right.
+    ASSERT_TRUE(device->Open(kRate, [&pulled](std::int16_t* samples, std::size_t frames) {
+      for (std::size_t i = 0; i < frames; ++i) {
+        const auto v = static_cast<std::int16_t>((pulled + i) % 1000);
+        samples[2 * i] = v;
+        samples[2 * i + 1] = static_cast<std::int16_t>(-v);
+      }
+      pulled += frames;
+    }));
+    ASSERT_TRUE(WaitFor([&] { return pulled.load() >= 3 * 4096; }));
+  }
+  const std::string bytes = ReadBytes(file);
+  ASSERT_GE(bytes.size(), 2 * 4096 * 4u);
+  const auto* s = reinterpret_cast<const std::int16_t*>(bytes.data());
+  for (std::size_t i = 0; i < 2 * 4096; ++i) {
+    ASSERT_EQ(s[2 * i], static_cast<std::int16_t>(i % 1000)) << i;
+    ASSERT_EQ(s[2 * i + 1], static_cast<std::int16_t>(-(static_cast<int>(i) % 1000))) << i;
+  }
+}
+
+TEST(SoundDevice, NoSuchOutputOpensNothing) {
+  const Env env{{"SDL_AUDIODRIVER", "no-such-output"}};
+  auto device = pc::sound::Make();
+  EXPECT_FALSE(device->Open(kRate, [](std::int16_t*, std::size_t) { ADD_FAILURE() << "pulled"; }));
+  EXPECT_EQ(device->FramesPlayed(), 0u);
+  device->Close();
+}
+
+}  // namespace
