@@ -9,7 +9,9 @@ terminal emulator would (24-bit colour), and so does the loader without a
 display (at 80 x 25 and 160 x 50, and once read at only 50 kB/s, its frame
 period taken from its PC_TRACE); the loader and the timing driver also
 run in a window on a private Xvfb display with SDL's dummy sound device,
-which pulls the music at its real rate. CPU is the processes' own time
+which pulls the music at its real rate; for the equaliser's lag the timing
+driver plays through a private sound server (pulseaudio) whose null sink's
+monitor parec records. CPU is the processes' own time
 (every thread) over a stretch of real time; peak memory is the resident
 high-water mark of the process (VmHWM) just before it is ended. Where the
 web build exists (./dev web), bench/web.py measures the site in headless
@@ -23,6 +25,7 @@ import json
 import math
 import os
 import pty
+import shutil
 import signal
 import statistics
 import struct
@@ -223,9 +226,9 @@ def appgen_in_terminal(build, rows):
         p.type(b"\r")  # empty initials: back to DOS
         p.end()
     starts = [s for s in starts if s is not None]
-    rows.append(("appgen: start until its first screen is drawn (median of 5)", "under 50 ms",
+    rows.append(("appgen: start until its first screen is drawn (median of 5)", "within 5 ms",
                  f"{1000 * statistics.median(starts):.1f} ms" if starts else "n/a",
-                 bool(starts) and statistics.median(starts) < 0.05))
+                 bool(starts) and statistics.median(starts) < 0.005))
     rows.append(("appgen in a terminal: CPU while it waits for a key", "under 0.2 %", f"{waiting:.3f} %",
                  waiting < 0.2))
     rows.append(("appgen in a terminal: CPU while its marquee runs", "under 1 %", f"{marquee:.3f} %", marquee < 1))
@@ -251,21 +254,28 @@ def loader_first_scene(loader, x, env):
 
 
 def loader_in_window(build, x, rows):
+    """Returns the sound thread's share of a core in each run, by the run's
+    window size and emulation, for the comparison with the music benchmark."""
     loader = os.path.join(build, "loader", "loader")
-    for scale in (2, 3):
+    sounds = {}
+    for scale, limit in ((2, 1.5), (3, 2)):
         share, sound, x_share, peak = loader_first_scene(loader, x, window_env(x.display, scale))
         size = f"{320 * scale}x{240 * scale}"
-        rows.append((f"loader, first scene in a {size} window with sound: CPU", "under 3 %", f"{share:.2f} %",
-                     share < 3))
+        sounds[(size, "ym3812")] = sound
+        rows.append((f"loader, first scene in a {size} window with sound: CPU", f"under {limit:g} %",
+                     f"{share:.2f} %", share < limit))
         rows.append(("  of which the sound thread (player and OPL emulation)", "(report)", f"{sound:.2f} %", None))
         rows.append(("  the X server (Xvfb) meanwhile", "(report)", f"{x_share:.2f} %", None))
         if scale == 3:
             rows.append(("loader in a window: peak memory", "report", f"{peak / 1024:.1f} MiB", None))
-    # The emulation that PC_OPL=nuked chooses, for comparison.
+    # The emulation that PC_OPL=nuked chooses.
     env = window_env(x.display, 2)
     env["PC_OPL"] = "nuked"
-    share = loader_first_scene(loader, x, env)[0]
-    rows.append(("  the same in 640x480 on Nuked OPL3 (PC_OPL=nuked)", "(report)", f"{share:.2f} %", None))
+    share, sound = loader_first_scene(loader, x, env)[:2]
+    sounds[("640x480", "nuked")] = sound
+    rows.append(("  the same in 640x480 on Nuked OPL3 (PC_OPL=nuked)", "under 3.5 %", f"{share:.2f} %", share < 3.5))
+    rows.append(("  of which the sound thread", "(report)", f"{sound:.2f} %", None))
+    return sounds
 
 
 def loader_terminal_scene(build, size, colours=None, rate=None, seconds=10):
@@ -373,6 +383,7 @@ def timing(build, display, frames_seconds, rows):
 
 
 def benchmarks(build, rows):
+    """Returns the music benchmark's figures: ms for one second of music, by emulation."""
     out = subprocess.run([os.path.join(build, "bench", "mvt_bench"), "--benchmark_format=json",
                           "--benchmark_min_time=0.2", "--benchmark_repetitions=5",
                           "--benchmark_report_aggregates_only=true"], capture_output=True, text=True, check=True).stdout
@@ -389,11 +400,11 @@ def benchmarks(build, rows):
             t = us(f"{name}/{arg}")
             rows.append((f"loader {scene}-scene frame + its changed rows as {what}", "under 140 us", f"{t:.1f} us",
                          t < 140))
-    music = us("MusicSecond/ym3812") / 1e3
+    music = {emulation: us(f"MusicSecond/{emulation}") / 1e3 for emulation in ("ym3812", "nuked")}
     rows.append(("one second of music (player + OPL emulation at 49,716 Hz)", "under 20 ms (2 %)",
-                 f"{music:.2f} ms ({music / 10:.2f} %)", music < 20))
-    music = us("MusicSecond/nuked") / 1e3
-    rows.append(("  the same on Nuked OPL3 (PC_OPL=nuked)", "(report)", f"{music:.2f} ms ({music / 10:.2f} %)", None))
+                 f"{music['ym3812']:.2f} ms ({music['ym3812'] / 10:.2f} %)", music["ym3812"] < 20))
+    rows.append(("  the same on Nuked OPL3 (PC_OPL=nuked)", "(report)",
+                 f"{music['nuked']:.2f} ms ({music['nuked'] / 10:.2f} %)", None))
     t = results["TerminalRefreshBytes/iterations:1"]
     rows.append(("terminal refresh after one marquee step (title, 24-bit)", "under 400 bytes",
                  f"mean {t['marquee_step_bytes_mean']:.0f}, max {t['marquee_step_bytes_max']:.0f} bytes",
@@ -403,6 +414,20 @@ def benchmarks(build, rows):
     rows.append(("  a full redraw of the title screen, 24-bit", "report", f"{t['full_redraw_bytes']:.0f} bytes", None))
     run = us("AppgenEveryRole") / 1e3
     rows.append(("whole scripted headless appgen run through every role", "under 50 ms", f"{run:.2f} ms", run < 50))
+    return music
+
+
+def sound_thread_against_music(sounds, music, rows):
+    """The sound thread's share of a core in a window against the benchmark's
+    cost of the same music (ms a second, so tenths of a per cent), both of this run."""
+    for (size, emulation), sound in sounds.items():
+        name = f"sound thread in a {size} window against the music benchmark ({emulation})"
+        if emulation not in music:
+            rows.append((name, "within 1.5 times", f"{sound:.2f} % against n/a (no benchmarks)", None))
+            continue
+        bench = music[emulation] / 10
+        rows.append((name, "within 1.5 times", f"{sound:.2f} % against {bench:.2f} %: {sound / bench:.2f} times",
+                     sound <= 1.5 * bench))
 
 
 def loudness(build, rows):
@@ -443,6 +468,232 @@ def web_figures(build, x, seconds, rows):
         rows.extend(tuple(row) for row in json.loads(out.stdout))
 
 
+class SoundServer:
+    """A private sound server whose only output is a null sink at the OPL's
+    rate (so nothing resamples the song), with its own runtime folder."""
+
+    RATE = 49716
+
+    def __enter__(self):
+        self.dir = tempfile.mkdtemp(prefix="mvt-pulse-")
+        self.socket = os.path.join(self.dir, "native")
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.dir, HOME=self.dir, PULSE_SERVER=f"unix:{self.socket}")
+        self.proc = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--disallow-exit",
+             "-L", f"module-null-sink sink_name=out rate={self.RATE} channels=2",
+             "-L", f"module-native-protocol-unix socket={self.socket} auth-anonymous=1"],
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(250):
+            if os.path.exists(self.socket):
+                break
+            time.sleep(0.02)
+        time.sleep(0.2)
+        return self
+
+    def __exit__(self, *exc):
+        self.proc.terminate()
+        self.proc.wait()
+        subprocess.run(["rm", "-rf", self.dir], check=False)
+
+
+class MonitorRecording:
+    """The null sink's monitor recorded by parec with small fragments, each
+    read kept with when it arrived (monotonic clock) and where it starts in
+    the recording (frames)."""
+
+    def __init__(self, server):
+        self.proc = subprocess.Popen(["parec", "-d", "out.monitor", "--format=s16le", f"--rate={server.RATE}",
+                                      "--channels=2", "--latency-msec=2", "--raw"],
+                                     env=server.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.data = bytearray()
+        self.reads = []  # (arrival, first frame)
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        fd = self.proc.stdout.fileno()
+        while True:
+            chunk = os.read(fd, 1 << 16)
+            if not chunk:
+                return
+            self.reads.append((time.monotonic(), len(self.data) // 4))
+            self.data += chunk
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait()
+        self.reader.join(2)
+
+
+def headless_song(build, seconds):
+    """The music as the headless loader records it (PC_WAV): the frames as bytes."""
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "music.wav")
+        env = dict(os.environ, PC_BACKEND="headless", PC_OPL="ym3812",
+                   PC_KEYS=f"<@{seconds:.0f}s>x<@{seconds + 8:.0f}s>y", PC_WAV=wav)
+        subprocess.run([os.path.join(build, "loader", "loader")], env=env, timeout=120,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        with wave.open(wav) as w:
+            return w.readframes(w.getnframes())
+
+
+def percentile(values, q):
+    values = sorted(values)
+    return values[min(len(values) - 1, max(0, round(q * (len(values) - 1))))]
+
+
+def equaliser_lag(build, display, rows, seconds=20):
+    """The loader's first scene in a window, its sound through a sound
+    server's null sink, the sink's monitor recorded. The recording is found,
+    sample for sample, in the song as the headless loader records it: that
+    gives when each sample of the song came out. The timing driver notes what
+    the device pulled and, at each retrace, the status record the shown
+    frame was drawn from; the record says which tick it is. The lag of a
+    tick is when its record was first shown minus when its first sample came
+    out of the server."""
+    if not all(shutil.which(p) for p in ("pulseaudio", "parec")):
+        rows.append(("equaliser's lag behind the sound", "within 20 ms", "n/a (no pulseaudio, parec)", None))
+        return
+    out = tempfile.NamedTemporaryFile(prefix="mvt-lag-", delete=False).name
+    with SoundServer() as server:
+        monitor = MonitorRecording(server)
+        time.sleep(0.5)
+        env = window_env(display)
+        env.update(SDL_AUDIODRIVER="pulseaudio", PULSE_SERVER=server.env["PULSE_SERVER"],
+                   XDG_RUNTIME_DIR=server.dir)
+        code = subprocess.run([os.path.join(build, "bench", "mvt_timing"), "lag", out, str(seconds)], env=env,
+                              timeout=seconds + 90, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+        time.sleep(0.3)
+        monitor.stop()
+    try:
+        rate = int(read_figures(out)["rate"][0])
+        with wave.open(out + ".wav") as w:
+            pulled = w.readframes(w.getnframes())
+        with open(out + ".pulls") as f:
+            pulls = [tuple(int(v) for v in line.split()) for line in f]
+        with open(out + ".records") as f:
+            records = [line.split() for line in f]
+        with open(out + ".shown") as f:
+            shown = [line.split() for line in f]
+    except (OSError, KeyError, ValueError):
+        rows.append(("equaliser's lag behind the sound", "within 20 ms", f"n/a (mvt_timing lag ended with {code})",
+                     None))
+        return
+    finally:
+        for suffix in ("", ".wav", ".pulls", ".records", ".shown"):
+            if os.path.exists(out + suffix):
+                os.unlink(out + suffix)
+    song = headless_song(build, seconds + 20)
+
+    # Frames handed to the device by each pull's time: where a sample heard
+    # at some time can be in the song (no later than what was handed).
+    handed_at, handed = [], 0
+    for at, frames in pulls:
+        handed_at.append((at / 1e6, handed))
+        handed += frames
+
+    def handed_by(t):
+        n = 0
+        for at, before in handed_at:
+            if at > t:
+                break
+            n = before
+        return n
+
+    # Up to the end of the scene (the music's fade then starts at another time).
+    scene = 4 * handed_by(int(shown[-1][0]) / 1e6)
+    same = song[:scene] == pulled[:scene]
+    same_row = ("  the samples the device pulled, against the headless PC_WAV", "the same",
+                f"{'the same' if same else 'DIFFERENT'} ({scene // 4} frames)", same)
+
+    # The null sink renders a stretch when its clock reaches the stretch's
+    # first sample and the monitor passes it on at once: the first read of
+    # each burst from parec starts with a sample due then. Each such sample
+    # is looked up in the song (64 frames must match exactly) no later than
+    # what had been handed to the device by then, at most 2 s before it.
+    data = bytes(monitor.data)
+    bursts, last = [], -1.0
+    for arrival, first in monitor.reads:
+        if arrival - last > 0.002:
+            bursts.append((arrival, first))
+        last = arrival
+    start_t, end_t = float(shown[0][0]) / 1e6 - 1, float(shown[-1][0]) / 1e6 + 1
+    offsets = []  # (arrival - song frame / rate) of each burst's first sample
+    for arrival, first in bursts:
+        if not start_t <= arrival <= end_t:
+            continue
+        pattern = data[4 * first:4 * (first + 64)]
+        if len(pattern) < 256 or pattern.count(0) == len(pattern):
+            continue
+        hi = 4 * (handed_by(arrival) + 64)
+        at = song.find(pattern, max(0, hi - 4 * 2 * rate), hi)
+        while at >= 0 and at % 4:
+            at = song.find(pattern, at + 1, hi)
+        if at >= 0:
+            offsets.append(arrival - at / 4 / rate)
+    if len(offsets) < 10:
+        rows.append(("equaliser's lag behind the sound", "within 20 ms", "n/a (the monitor did not match the song)",
+                     None))
+        rows.append(same_row)
+        return
+    # The sink's clock runs at the song's rate: one offset for the run; the
+    # median of the bursts' leaves out those that reached parec late.
+    zero = statistics.median(offsets)
+    spread = percentile(offsets, 0.9) - percentile(offsets, 0.1)
+
+    def out_at(frame):
+        return zero + frame / rate
+
+    # Each tick's record; the song repeats them pass after pass (128 ticks,
+    # 7 s), so a record shown is the tick that has it among those handed to
+    # the device in the 2 s before.
+    tick_start = [int(start) for _, start, _ in records]
+    ticks_of = {}
+    for k, _, rec in records:
+        ticks_of.setdefault(rec, []).append(int(k))
+    first_shown, read_lags, model = {}, [], []
+    previous, previous_t, latest, back = None, None, -1, 0
+    for at, frame, heard, rec in shown:
+        t = int(at) / 1e6
+        # The machine's idea of the frames heard against what came out.
+        model.append(1000 * (int(heard) / rate - (t - zero)))
+        hi = handed_by(t)
+        ticks = [k for k in ticks_of.get(rec, ()) if hi - 2 * rate <= tick_start[k] <= hi]
+        # A tick whose record is the one before's would not show as new.
+        new = previous is not None and rec != previous and len(ticks) == 1
+        if new and ticks[0] > 0 and records[ticks[0] - 1][2] != rec:
+            k = ticks[0]
+            if k < latest:
+                back += 1  # an earlier tick again, after a later one
+            elif k not in first_shown:
+                first_shown[k] = t
+                # The loader read the record right after the retrace before.
+                if previous_t is not None:
+                    read_lags.append(1000 * (previous_t - out_at(tick_start[k])))
+            latest = max(latest, k)
+        previous, previous_t = rec, t
+    lags = [1000 * (t - out_at(tick_start[k])) for k, t in first_shown.items()]
+    if not lags:
+        rows.append(("equaliser's lag behind the sound", "within 20 ms", "n/a (no shown record found a tick)", None))
+        rows.append(same_row)
+        return
+    latency = [1000 * (out_at(before) - at) for at, before in handed_at if start_t <= at <= end_t]
+    rows.append((f"equaliser's lag behind the sound (window, sound server's null sink, {len(lags)} ticks)",
+                 "within 20 ms", f"median {statistics.median(lags):.1f}, range {min(lags):.1f} to {max(lags):.1f} ms",
+                 max(abs(v) for v in lags) <= 20))
+    rows.append(("  when the loader read it (at the retrace before the one showing it)", "(report)",
+                 f"median {statistics.median(read_lags):.1f}, range {min(read_lags):.1f} to {max(read_lags):.1f} ms",
+                 None))
+    rows.append(("  ticks shown again after a later one", "(report)", f"{back}", None))
+    rows.append(same_row)
+    rows.append(("  a sample's way from the device's pull out of the server", "(report)",
+                 f"median {statistics.median(latency):.1f}, range {min(latency):.1f} to {max(latency):.1f} ms", None))
+    rows.append(("  the machine's frames heard against what came out", "(report)",
+                 f"median {statistics.median(model):+.1f}, range {min(model):+.1f} to {max(model):+.1f} ms", None))
+    rows.append(("  the server's output clock from the monitor: spread of its bursts", "(report)",
+                 f"{1000 * spread:.2f} ms over {len(offsets)} bursts", None))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build-bench"))
@@ -463,9 +714,10 @@ def main():
 
 
 def measure_all(args, rows):
+    music = {}
     if not args.skip_bench:
         print("benchmarks ...", file=sys.stderr)
-        benchmarks(args.build, rows)
+        music = benchmarks(args.build, rows)
     print("the music's loudness ...", file=sys.stderr)
     loudness(args.build, rows)
     print("appgen in a terminal ...", file=sys.stderr)
@@ -474,13 +726,17 @@ def measure_all(args, rows):
     loader_in_terminal(args.build, rows)
     with Xvfb() as x:
         print("loader in a window ...", file=sys.stderr)
-        loader_in_window(args.build, x, rows)
+        sounds = loader_in_window(args.build, x, rows)
+        print("the equaliser's lag behind the sound (about 50 s) ...", file=sys.stderr)
+        equaliser_lag(args.build, x.display, rows)
         print("delays and retrace waits ...", file=sys.stderr)
         delays_and_retraces(args.build, x.display, rows)
         print(f"timing (about {args.frames_seconds + 40:.0f} s) ...", file=sys.stderr)
         timing(args.build, x.display, args.frames_seconds, rows)
         print("the web page in headless Chromium (about 90 s) ...", file=sys.stderr)
         web_figures(args.build, x, args.frames_seconds, rows)
+    # Figures of two parts of this run side by side.
+    sound_thread_against_music(sounds, music, rows)
 
 
 def print_rows(rows):

@@ -6,19 +6,28 @@
 //   mvt_timing fades OUT       FadeOut and FadeIn, three times over a full screen
 //   mvt_timing marquee OUT     a marquee for 10 s
 //   mvt_timing frames OUT [S]  the loader's first scene for S seconds (default 60)
+//   mvt_timing lag OUT [S]     the same with what the sound device was handed and
+//                              what the equaliser showed at each retrace, for the
+//                              equaliser's lag behind the sound (in the window)
 // The figures go to the file OUT as "name value" lines once the backend has
-// put the host back.
+// put the host back; lag also writes OUT.records (the status record of each
+// tick), OUT.pulls and OUT.shown (what went out and was shown, and when, on
+// the monotonic clock) and OUT.wav (the samples the device pulled).
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "loader/flow.h"
+#include "music/hsc.h"
+#include "pc/audio.h"
 #include "pc/clock.h"
 #include "pc/console.h"
 #include "pc/host.h"
@@ -38,6 +47,24 @@ double ProcessCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Microseconds on the monotonic clock, which the sound server and the
+// measuring script read too.
+std::uint64_t MonotonicMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::uint64_t>(t.tv_sec) * 1000000 + static_cast<std::uint64_t>(t.tv_nsec) / 1000;
+}
+
+std::string Hex(const std::uint8_t* bytes, std::size_t n) {
+  static const char digits[] = "0123456789abcdef";
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) {
+    s += digits[bytes[i] >> 4];
+    s += digits[bytes[i] & 15];
+  }
+  return s;
 }
 
 // Forwards to the real backend and notes when waits end and retraces are shown.
@@ -63,9 +90,36 @@ class Watched final : public pc::Backend {
   void Retrace(std::uint64_t frame) override {
     inner_->Retrace(frame);
     retraces.push_back({frame, inner_->Now()});
+    // The frame just shown was drawn from the status the loader read for it.
+    if (noteShown) {
+      shown.push_back({MonotonicMicros(), frame, pc::audio::FramesHeard(), {}});
+      std::copy(std::begin(loader::MusicStatus), std::end(loader::MusicStatus), shown.back().status.begin());
+    }
   }
-  bool OpenAudio(int rate, const AudioSource& source) override { return inner_->OpenAudio(rate, source); }
-  void CloseAudio() override { inner_->CloseAudio(); }
+  bool OpenAudio(int rate, const AudioSource& source) override {
+    if (standIn) {
+      // A device that plays what it is told it plays: the sound is pulled
+      // by hand (Pulled), heard up to standInHeard.
+      standInSource = source;
+      return true;
+    }
+    if (!notePulls) return inner_->OpenAudio(rate, source);
+    return inner_->OpenAudio(rate, [this, source](std::int16_t* samples, std::size_t frames) {
+      const std::uint64_t at = MonotonicMicros();
+      source(samples, frames);
+      std::lock_guard<std::mutex> lock(pullsMutex);
+      pulls.push_back({at, frames});
+      pulled.insert(pulled.end(), samples, samples + 2 * frames);
+    });
+  }
+  void CloseAudio() override {
+    if (standIn) {
+      standInSource = nullptr;
+      return;
+    }
+    inner_->CloseAudio();
+  }
+  std::uint64_t AudioFramesPlayed() override { return standIn ? standInHeard : inner_->AudioFramesPlayed(); }
   void Finish(int exitCode) override { inner_->Finish(exitCode); }
 
   struct Wait {
@@ -77,6 +131,28 @@ class Watched final : public pc::Backend {
   std::vector<Wait> waits;
   std::vector<Shown> retraces;
   std::uint64_t keyAt = 0;  // when Poll types a space (0: never)
+
+  // The equaliser's lag: what each pull of the device took (on its thread)
+  // and, at each retrace, the status the shown frame was drawn from.
+  struct Pull {
+    std::uint64_t at;  // monotonic microseconds as the device asked
+    std::size_t frames;
+  };
+  struct Status {
+    std::uint64_t at;  // monotonic microseconds once the frame was handed to the display
+    std::uint64_t frame;
+    std::uint64_t heard;  // the machine's idea of the frames heard by then
+    std::array<std::uint8_t, music::kStatusBytes> status;
+  };
+  bool notePulls = false;
+  bool noteShown = false;
+  std::mutex pullsMutex;
+  std::vector<Pull> pulls;
+  std::vector<std::int16_t> pulled;
+  std::vector<Status> shown;
+  bool standIn = false;
+  AudioSource standInSource;
+  std::uint64_t standInHeard = 0;
 
  private:
   std::unique_ptr<pc::Backend> inner_;
@@ -169,6 +245,87 @@ void Frames(double seconds) {
   loader::ShutDownIntro();
 }
 
+// The first sample of timer tick k, as the player counts its ticks in samples.
+std::uint64_t TickStart(std::uint64_t k, int rate) { return k * static_cast<std::uint64_t>(rate) * 10 / 182; }
+
+std::string g_out;
+
+void WriteWav(const std::string& path, const std::vector<std::int16_t>& samples, int rate) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return;
+  const auto u32 = [f](std::uint32_t v) {
+    const std::uint8_t b[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                               static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+    std::fwrite(b, 1, 4, f);
+  };
+  const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+  std::fwrite("RIFF", 1, 4, f);
+  u32(36 + bytes);
+  std::fwrite("WAVEfmt ", 1, 8, f);
+  u32(16);
+  u32(1 | (2u << 16));  // PCM, stereo
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate) * 4);
+  u32(4 | (16u << 16));  // 4 bytes a frame, 16 bits a sample
+  std::fwrite("data", 1, 4, f);
+  u32(bytes);
+  std::fwrite(samples.data(), 2, samples.size(), f);  // the host is little-endian
+  std::fclose(f);
+}
+
+// The loader's first scene for `seconds`, noting what the device was handed
+// and what each retrace showed. Before it, the song is played once through
+// a stand-in device, tick by tick, for the status record the loader reads
+// while each tick is heard: the shown records then say which tick they are.
+void Lag(double seconds) {
+  const auto ticks = static_cast<std::uint64_t>((seconds + 20) * 18.2);
+  g_watched->standIn = true;
+  loader::StartMusic();
+  const int rate = pc::audio::Rate();
+  std::FILE* records = std::fopen((g_out + ".records").c_str(), "w");
+  std::vector<std::int16_t> block;
+  std::uint8_t status[music::kStatusBytes];
+  for (std::uint64_t k = 0; k < ticks && records != nullptr; ++k) {
+    const std::uint64_t start = TickStart(k, rate), frames = TickStart(k + 1, rate) - start;
+    block.resize(2 * frames);
+    g_watched->standInSource(block.data(), frames);
+    g_watched->standInHeard = start;
+    music::HscStatus(status);
+    std::fprintf(records, "%llu %llu %s\n", static_cast<unsigned long long>(k), static_cast<unsigned long long>(start),
+                 Hex(status, music::kStatusBytes).c_str());
+  }
+  if (records != nullptr) std::fclose(records);
+  music::HscStop();
+  g_watched->standIn = false;
+
+  g_watched->notePulls = true;
+  loader::StartIntro();
+  g_watched->noteShown = true;
+  const std::uint64_t end = pc::clock::Now() + static_cast<std::uint64_t>(seconds * 1e6);
+  while (pc::clock::Now() < end) loader::ScrollerFrame();
+  g_watched->noteShown = false;
+  loader::ShutDownIntro();
+  Figure("rate", rate);
+  Figure("seconds", seconds);
+
+  std::FILE* shown = std::fopen((g_out + ".shown").c_str(), "w");
+  for (const auto& s : g_watched->shown) {
+    if (shown == nullptr) break;
+    std::fprintf(shown, "%llu %llu %llu %s\n", static_cast<unsigned long long>(s.at),
+                 static_cast<unsigned long long>(s.frame), static_cast<unsigned long long>(s.heard),
+                 Hex(s.status.data(), s.status.size()).c_str());
+  }
+  if (shown != nullptr) std::fclose(shown);
+  std::lock_guard<std::mutex> lock(g_watched->pullsMutex);
+  std::FILE* pulls = std::fopen((g_out + ".pulls").c_str(), "w");
+  for (const auto& p : g_watched->pulls) {
+    if (pulls == nullptr) break;
+    std::fprintf(pulls, "%llu %zu\n", static_cast<unsigned long long>(p.at), p.frames);
+  }
+  if (pulls != nullptr) std::fclose(pulls);
+  WriteWav(g_out + ".wav", g_watched->pulled, rate);
+}
+
 std::string g_mode;
 double g_seconds = 60;
 
@@ -193,6 +350,8 @@ void Program() {
     Marquee();
   } else if (g_mode == "frames") {
     Frames(g_seconds);
+  } else if (g_mode == "lag") {
+    Lag(g_seconds);
   }
 }
 
@@ -200,10 +359,11 @@ void Program() {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: mvt_timing delays|retraces|dac|fades|marquee|frames OUT [SECONDS]\n");
+    std::fprintf(stderr, "usage: mvt_timing delays|retraces|dac|fades|marquee|frames|lag OUT [SECONDS]\n");
     return 2;
   }
   g_mode = argv[1];
+  g_out = argv[2];
   if (argc > 3) g_seconds = std::atof(argv[3]);
   const char* backend = std::getenv("PC_BACKEND");
   const bool window = backend != nullptr && std::string(backend) == "window";
