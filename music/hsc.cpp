@@ -18,6 +18,7 @@
 #include "music/emulator.h"
 #include "music/history.h"
 #include "pc/audio.h"
+#include "pc/clock.h"
 #include "pc/console.h"
 #include "pc/machine.h"
 
@@ -153,8 +154,14 @@ void HscStart(const std::uint8_t* song, std::size_t size) {
 
 void HscStatus(std::uint8_t* dest) {
   // Without a device the machine pulls the samples as its clock advances:
-  // the latest tick is the one being heard.
-  if (pc::audio::HasDevice() && Find(history, pc::audio::FramesHeard(), dest)) return;
+  // the latest tick is the one being heard. With one, the record is the one
+  // heard when the picture drawn from it is shown: at the next retrace.
+  if (pc::audio::HasDevice()) {
+    const std::uint64_t now = pc::clock::Now();
+    const std::uint64_t shown = pc::clock::FrameStart(pc::clock::FrameAt(now) + 1);
+    const std::uint64_t ahead = (shown - now) * static_cast<std::uint64_t>(pc::audio::Rate()) / 1000000;
+    if (Find(history, pc::audio::FramesHeard() + ahead, dest)) return;
+  }
   for (std::size_t i = 0; i < kStatusBytes; ++i) dest[i] = status[i].load(std::memory_order_relaxed);
 }
 

@@ -55,11 +55,30 @@ std::uint64_t FramesHeard() {
   return g_stream.framesPulled;
 }
 
-std::uint64_t FramesPlayed(std::uint64_t delivered, std::size_t block, std::size_t queued, std::uint64_t stamp,
-                           std::uint64_t now, int rate) {
-  const std::uint64_t since = now > stamp ? (now - stamp) * static_cast<std::uint64_t>(rate) / 1000000 : 0;
-  const std::uint64_t ahead = delivered + std::min<std::uint64_t>(since, block);
-  return ahead > queued ? ahead - queued : 0;
+void PlayClock::Start(int rate, std::size_t queued) {
+  *this = PlayClock{};
+  rate_ = rate;
+  queued_ = queued;
+}
+
+void PlayClock::Pulled(std::size_t frames, std::uint64_t stamp) {
+  const auto before = static_cast<std::int64_t>(pulled_) - static_cast<std::int64_t>(queued_);
+  offsets_[count_ % kPulls] = before * 1000000 - static_cast<std::int64_t>(stamp) * rate_;
+  ++count_;
+  pulled_ += frames;
+}
+
+std::uint64_t PlayClock::Played(std::uint64_t now) {
+  if (count_ == 0) return played_;
+  const std::size_t n = std::min(count_, kPulls);
+  std::array<std::int64_t, kPulls> sorted{};
+  std::copy_n(offsets_, n, sorted.begin());
+  std::nth_element(sorted.begin(), sorted.begin() + n / 2, sorted.begin() + n);
+  const std::int64_t at = sorted[n / 2] + static_cast<std::int64_t>(now) * rate_;
+  const std::int64_t most = static_cast<std::int64_t>(pulled_) - static_cast<std::int64_t>(queued_);
+  const std::int64_t frames = std::min(at > 0 ? at / 1000000 : 0, std::max<std::int64_t>(most, 0));
+  played_ = std::max(played_, static_cast<std::uint64_t>(frames));
+  return played_;
 }
 
 }  // namespace pc::audio

@@ -36,11 +36,33 @@ bool HasDevice();
 // those it has played out; without one, all the machine has pulled.
 std::uint64_t FramesHeard();
 
-// Where a device is in its stream at `now` (microseconds), from the last time
-// its thread pulled: `delivered` frames before that block of `block` frames,
-// at `stamp`, with `queued` frames then still waiting ahead of it. Moves on
-// at `rate` from there, no further than the end of that block.
-std::uint64_t FramesPlayed(std::uint64_t delivered, std::size_t block, std::size_t queued, std::uint64_t stamp,
-                           std::uint64_t now, int rate);
+// Where a device is in its stream, from the times its thread pulled blocks.
+// Each pull says that by then the frames before the block, less those still
+// queued ahead of it in the output, have been played. The thread is woken
+// early or late by the scheduler and the sound server, by some milliseconds
+// each time, but the output plays at its steady rate: the stream's offset
+// from the clock is the median of the latest pulls'.
+class PlayClock {
+ public:
+  // A stream at `rate` frames a second, `queued` frames held ahead of each
+  // block as it is pulled.
+  void Start(int rate, std::size_t queued);
+  // The device's thread pulls a block of `frames` at `stamp` (microseconds).
+  void Pulled(std::size_t frames, std::uint64_t stamp);
+  // The frames played by `now`: never further than what was pulled less what
+  // the output holds, never fewer than the answer before.
+  std::uint64_t Played(std::uint64_t now);
+
+ private:
+  static constexpr std::size_t kPulls = 9;
+  int rate_ = 0;
+  std::size_t queued_ = 0;
+  std::uint64_t pulled_ = 0;  // frames pulled, the latest block included
+  std::size_t count_ = 0;     // pulls so far
+  // Per pull: frames played then, in millionths of a frame, less the clock
+  // in frames; the same for each pull of a steady output.
+  std::int64_t offsets_[kPulls] = {};
+  std::uint64_t played_ = 0;
+};
 
 }  // namespace pc::audio

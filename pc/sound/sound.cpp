@@ -63,11 +63,7 @@ class SdlDevice final : public Device {
     if (driver == "disk" || driver == "dummy") queued = 0;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      rate_ = rate;
-      queued_ = queued;
-      delivered_ = 0;
-      block_ = 0;
-      stamp_ = Micros();
+      clock_.Start(rate, queued);
     }
     SDL_PauseAudioDevice(device_, 0);
     return true;
@@ -82,7 +78,7 @@ class SdlDevice final : public Device {
 
   std::uint64_t FramesPlayed() override {
     std::lock_guard<std::mutex> lock(mutex_);
-    return audio::FramesPlayed(delivered_, block_, queued_, stamp_, Micros(), rate_);
+    return clock_.Played(Micros());
   }
 
  private:
@@ -90,11 +86,8 @@ class SdlDevice final : public Device {
     auto* self = static_cast<SdlDevice*>(user);
     const std::size_t frames = static_cast<std::size_t>(bytes) / (2 * sizeof(std::int16_t));
     {
-      // Where the stream is as this block goes out: the frames before it.
       std::lock_guard<std::mutex> lock(self->mutex_);
-      self->delivered_ += self->block_;
-      self->block_ = frames;
-      self->stamp_ = Micros();
+      self->clock_.Pulled(frames, Micros());
     }
     if (self->source_) {
       self->source_(reinterpret_cast<std::int16_t*>(stream), frames);
@@ -106,13 +99,9 @@ class SdlDevice final : public Device {
   bool initialised_ = false;
   SDL_AudioDeviceID device_ = 0;
   Backend::AudioSource source_;
-  // Where the device is in its stream, as its thread last pulled.
+  // Where the device is in its stream, from its thread's pulls.
   std::mutex mutex_;
-  int rate_ = 0;
-  std::size_t queued_ = 0;      // frames still ahead of each block then
-  std::uint64_t delivered_ = 0;  // frames before the latest block
-  std::size_t block_ = 0;        // frames of the latest block
-  std::uint64_t stamp_ = 0;      // when it was pulled
+  audio::PlayClock clock_;
 };
 
 }  // namespace
