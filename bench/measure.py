@@ -19,7 +19,6 @@ import fcntl
 import json
 import math
 import os
-import pty
 import signal
 import statistics
 import struct
@@ -85,11 +84,23 @@ class Pty:
     def __init__(self, argv, env, cwd, size=(80, 25), rate=None):
         self.started = time.monotonic()
         self.rate = rate
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            os.chdir(cwd)
-            os.execve(argv[0], argv, env)
+        # The program is spawned, not forked from Python: a fork of this
+        # process costs about 5 ms of Python's own before the program even
+        # runs, which the start figures would count. It leads a session of
+        # its own, and opening the slave side makes that its controlling
+        # terminal, as with pty.fork; the size is set before it starts.
+        # posix_spawn takes no working folder: this process changes its own.
+        self.fd, slave = os.openpty()
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", size[1], size[0], 0, 0))
+        here = os.getcwd()
+        os.chdir(cwd)
+        try:
+            self.pid = os.posix_spawn(argv[0], argv, env, setsid=True,
+                                      file_actions=[(os.POSIX_SPAWN_OPEN, 0, os.ttyname(slave), os.O_RDWR, 0),
+                                                    (os.POSIX_SPAWN_DUP2, 0, 1), (os.POSIX_SPAWN_DUP2, 0, 2)])
+        finally:
+            os.chdir(here)
+            os.close(slave)
         self.output = bytearray()
         self.first_at = {}
         self.lock = threading.Lock()
