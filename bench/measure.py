@@ -212,7 +212,7 @@ def appgen_in_terminal(build, rows):
     appgen = os.path.join(build, "appgen", "appgen")
     with tempfile.TemporaryDirectory() as cwd:
         starts = []
-        for _ in range(5):
+        for _ in range(20):  # the machine is shared: a median of many
             p = Pty([appgen], terminal_env(), cwd)
             starts.append(p.wait_for(b"MVT>appgen"))
             p.wait_for(b"\x1b[?1049h", 1)
@@ -231,9 +231,9 @@ def appgen_in_terminal(build, rows):
         p.type(b"\r")  # empty initials: back to DOS
         p.end()
     starts = [s for s in starts if s is not None]
-    rows.append(("appgen: start until its first screen is drawn (median of 5)", "under 50 ms",
+    rows.append(("appgen: start until its first screen is drawn (median of 20)", "under 5 ms",
                  f"{1000 * statistics.median(starts):.1f} ms" if starts else "n/a",
-                 bool(starts) and statistics.median(starts) < 0.05))
+                 bool(starts) and statistics.median(starts) < 0.005))
     rows.append(("appgen in a terminal: CPU while it waits for a key", "under 0.2 %", f"{waiting:.3f} %",
                  waiting < 0.2))
     rows.append(("appgen in a terminal: CPU while its marquee runs", "under 1 %", f"{marquee:.3f} %", marquee < 1))
