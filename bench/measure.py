@@ -102,7 +102,9 @@ class Pty:
             os.chdir(here)
             os.close(slave)
         self.output = bytearray()
-        self.first_at = {}
+        # (length of the output, when it arrived) for every read, so that a
+        # wait for text times its arrival, not this thread's look at it.
+        self.arrivals = []
         self.lock = threading.Lock()
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
@@ -120,16 +122,20 @@ class Pty:
                 return
             if not data:
                 return
+            now = time.monotonic()
             with self.lock:
                 self.output += data
+                self.arrivals.append((len(self.output), now))
 
     def wait_for(self, text, timeout=5.0):
         """Seconds from the start until text first appears in the output."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             with self.lock:
-                if text in self.output:
-                    return time.monotonic() - self.started
+                at = self.output.find(text)
+                if at >= 0:
+                    end = at + len(text)
+                    return next(t for length, t in self.arrivals if length >= end) - self.started
             time.sleep(0.0005)
         return None
 
