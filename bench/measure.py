@@ -24,7 +24,6 @@ import fcntl
 import json
 import math
 import os
-import pty
 import shutil
 import signal
 import statistics
@@ -91,13 +90,27 @@ class Pty:
     def __init__(self, argv, env, cwd, size=(80, 25), rate=None):
         self.started = time.monotonic()
         self.rate = rate
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            os.chdir(cwd)
-            os.execve(argv[0], argv, env)
+        # The program is spawned, not forked from Python: a fork of this
+        # process costs about 5 ms of Python's own before the program even
+        # runs, which the start figures would count. It leads a session of
+        # its own, and opening the slave side makes that its controlling
+        # terminal, as with pty.fork; the size is set before it starts.
+        # posix_spawn takes no working folder: this process changes its own.
+        self.fd, slave = os.openpty()
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", size[1], size[0], 0, 0))
+        here = os.getcwd()
+        os.chdir(cwd)
+        try:
+            self.pid = os.posix_spawn(argv[0], argv, env, setsid=True,
+                                      file_actions=[(os.POSIX_SPAWN_OPEN, 0, os.ttyname(slave), os.O_RDWR, 0),
+                                                    (os.POSIX_SPAWN_DUP2, 0, 1), (os.POSIX_SPAWN_DUP2, 0, 2)])
+        finally:
+            os.chdir(here)
+            os.close(slave)
         self.output = bytearray()
-        self.first_at = {}
+        # (length of the output, when it arrived) for every read, so that a
+        # wait for text times its arrival, not this thread's look at it.
+        self.arrivals = []
         self.lock = threading.Lock()
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
@@ -115,16 +128,20 @@ class Pty:
                 return
             if not data:
                 return
+            now = time.monotonic()
             with self.lock:
                 self.output += data
+                self.arrivals.append((len(self.output), now))
 
     def wait_for(self, text, timeout=5.0):
         """Seconds from the start until text first appears in the output."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             with self.lock:
-                if text in self.output:
-                    return time.monotonic() - self.started
+                at = self.output.find(text)
+                if at >= 0:
+                    end = at + len(text)
+                    return next(t for length, t in self.arrivals if length >= end) - self.started
             time.sleep(0.0005)
         return None
 
@@ -207,7 +224,7 @@ def appgen_in_terminal(build, rows):
     appgen = os.path.join(build, "appgen", "appgen")
     with tempfile.TemporaryDirectory() as cwd:
         starts = []
-        for _ in range(5):
+        for _ in range(20):  # the machine is shared: a median of many
             p = Pty([appgen], terminal_env(), cwd)
             starts.append(p.wait_for(b"MVT>appgen"))
             p.wait_for(b"\x1b[?1049h", 1)
@@ -226,7 +243,7 @@ def appgen_in_terminal(build, rows):
         p.type(b"\r")  # empty initials: back to DOS
         p.end()
     starts = [s for s in starts if s is not None]
-    rows.append(("appgen: start until its first screen is drawn (median of 5)", "within 5 ms",
+    rows.append(("appgen: start until its first screen is drawn (median of 20)", "within 5 ms",
                  f"{1000 * statistics.median(starts):.1f} ms" if starts else "n/a",
                  bool(starts) and statistics.median(starts) < 0.005))
     rows.append(("appgen in a terminal: CPU while it waits for a key", "under 0.2 %", f"{waiting:.3f} %",

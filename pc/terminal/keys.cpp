@@ -156,13 +156,19 @@ std::optional<Key> Character(long codepoint, bool ctrl, bool alt) {
 }  // namespace
 
 KeyDecoder::KeyDecoder(const char* term, int escDelayMs)
-    : termkey_(termkey_new_abstract(term != nullptr && *term != '\0' ? term : "xterm",
-                                    TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_NOTERMIOS)),
-      escDelayMs_(escDelayMs) {
+    : term_(term != nullptr && *term != '\0' ? term : "xterm"), escDelayMs_(escDelayMs) {}
+
+// Reading the terminfo entry and building libtermkey's tables takes about as
+// long as the rest of the program's own start: it is done when the first
+// keys arrive, so that the first screen does not wait for it.
+TermKey* KeyDecoder::Termkey() {
+  if (termkey_ != nullptr) return termkey_;
+  termkey_ = termkey_new_abstract(term_.c_str(), TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_NOTERMIOS);
   if (termkey_ == nullptr) {
     termkey_ = termkey_new_abstract("xterm", TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_NOTERMIOS);
   }
-  termkey_set_waittime(termkey_, escDelayMs);
+  termkey_set_waittime(termkey_, escDelayMs_);
+  return termkey_;
 }
 
 KeyDecoder::~KeyDecoder() {
@@ -402,10 +408,11 @@ void KeyDecoder::Hand(std::string_view sequence, std::vector<Key>& keys) {
 }
 
 void KeyDecoder::Push(std::string_view bytes, std::vector<Key>& keys) {
+  TermKey* termkey = Termkey();
   // Everything handed over is complete: what libtermkey still holds once all
   // of it is in counts as it stands.
   while (!bytes.empty()) {
-    const std::size_t taken = termkey_push_bytes(termkey_, bytes.data(), bytes.size());
+    const std::size_t taken = termkey_push_bytes(termkey, bytes.data(), bytes.size());
     bytes.remove_prefix(taken);
     Take(keys, false);
     if (taken == 0) break;  // cannot happen with keys taken out; never spin

@@ -76,7 +76,11 @@ class KeyDecoder {
   void Take(std::vector<keyboard::Key>& keys, bool force);
   void Map(const TermKeyKey& key, std::vector<keyboard::Key>& keys);
 
-  TermKey* termkey_;
+  // libtermkey's instance, made on first use.
+  TermKey* Termkey();
+
+  std::string term_;
+  TermKey* termkey_ = nullptr;
   int escDelayMs_;
   State state_ = State::kGround;
   // The sequence read so far, as long as it is short enough to be a key

@@ -352,7 +352,10 @@ class TerminalBackend final : public Backend {
     if (look_.graphics()) same = same && std::memcmp(frame, composedFrame_.data(), kFrameBytes) == 0;
     if (!same) {
       composed_ = look_;
-      if (look_.graphics()) std::memcpy(composedFrame_.data(), frame, kFrameBytes);
+      if (look_.graphics()) {
+        composedFrame_.resize(kFrameBytes);
+        std::memcpy(composedFrame_.data(), frame, kFrameBytes);
+      }
       composedKnown_ = true;
     }
     return same;
@@ -379,7 +382,7 @@ class TerminalBackend final : public Backend {
   Encoder encoder_;
   FrameComposer frames_;
   tty::Writer writer_;
-  std::vector<std::uint8_t> composedFrame_ = std::vector<std::uint8_t>(kFrameBytes);
+  std::vector<std::uint8_t> composedFrame_;  // sized when mode 13h is first shown
   display::State composed_;  // what the screen was composed from last
   display::State look_;      // the display as the latest refresh found it
   bool composedKnown_ = false;

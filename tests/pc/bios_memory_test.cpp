@@ -83,4 +83,15 @@ TEST(Memory, SixteenBitOffsetsStayInsideTheirSegment) {
   EXPECT_EQ(pc::Segment(pc::kGraphicsSegment)[0xFFFF], 1);
 }
 
+// A new machine starts with the memory clear, however the last one wrote it:
+// the text mode it starts in clears only the text pages.
+TEST(Memory, ANewMachineStartsWithTheFrameClear) {
+  pc::headless::Start();
+  pc::Poke(pc::kGraphicsSegment, 0x1234, 7);
+  pc::Segment(pc::kGraphicsSegment)[0xF9FF] = 8;
+  pc::headless::Start();
+  EXPECT_EQ(pc::Peek(pc::kGraphicsSegment, 0x1234), 0);
+  EXPECT_EQ(pc::Peek(pc::kGraphicsSegment, 0xF9FF), 0);
+}
+
 }  // namespace
