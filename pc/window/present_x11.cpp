@@ -132,10 +132,13 @@ bool Open(SDL_Window* window) {
   x11::Adopt(g_display);
   g_window = info.info.x11.window;
   g_sdlWindow = window;
+  // The window's visual as SDL chose it (DirectColor where there is one, its
+  // colour map set to pass the pixels' values through, as a TrueColor does).
   int major = 0, event = 0, error = 0;
   XWindowAttributes attributes;
   if (!XQueryExtension(g_display, "MIT-SHM", &major, &event, &error) || !XShmQueryExtension(g_display) ||
-      !XGetWindowAttributes(g_display, g_window, &attributes) || attributes.visual->c_class != TrueColor) {
+      !XGetWindowAttributes(g_display, g_window, &attributes) ||
+      (attributes.visual->c_class != TrueColor && attributes.visual->c_class != DirectColor)) {
     Close();
     return false;
   }
