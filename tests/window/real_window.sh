@@ -140,7 +140,8 @@ printf 'Window demo banner \u2591\u2592\u2593\u2588\nShown by the window: \u00e9
 run closed
 "$xdrive" close window_demo
 ended closed 0
-run destroyed
+# Drawn at every frame, so that the window's own connection meets it too.
+run destroyed cycle
 sleep 0.3
 "$xdrive" destroy window_demo
 ended destroyed 0
@@ -173,7 +174,7 @@ kill $noshm
 wait $noshm 2>/dev/null
 
 # The display server gone: the same end, with one line that says so.
-run lost
+run lost cycle
 sleep 0.3
 kill "$xvfb"
 wait "$xvfb" 2>/dev/null
