@@ -187,9 +187,10 @@ bool Begin(Pixels& pixels) {
   SDL_GetWindowSizeInPixels(g_sdlWindow, &w, &h);
   WaitIdle();
   pixels.fresh = false;
+  if (w <= 0 || h <= 0) return false;  // nothing to show it in
   if (g_image == nullptr || g_image->width != w || g_image->height != h) {
     DropImage();
-    if (w <= 0 || h <= 0 || !MakeImage(w, h)) {
+    if (!MakeImage(w, h)) {
       if (Usable()) Close();
       return false;
     }
@@ -204,12 +205,18 @@ bool Begin(Pixels& pixels) {
 }
 
 void Put(const SDL_Rect* rects, int count) {
-  if (!Usable() || g_image == nullptr || count <= 0) return;
+  if (!Usable() || g_image == nullptr) return;
+  int last = -1;
   for (int i = 0; i < count; ++i) {
+    if (rects[i].w > 0 && rects[i].h > 0) last = i;
+  }
+  if (last < 0) return;
+  for (int i = 0; i <= last; ++i) {
     const SDL_Rect& r = rects[i];
+    if (r.w <= 0 || r.h <= 0) continue;
     // Only the last put asks for the note: the server does them in order.
     XShmPutImage(g_display, g_window, g_gc, g_image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
-                 static_cast<unsigned>(r.h), i == count - 1 ? True : False);
+                 static_cast<unsigned>(r.h), i == last ? True : False);
   }
   XFlush(g_display);
   g_pending = true;

@@ -24,9 +24,10 @@ bool Active();
 
 // The window's pixels as large as the window is now, 0xAARRGGBB with `pitch`
 // pixels a row. `fresh`: they were made anew (the first time, or the window's
-// size changed), so all of them are to be drawn. Returns false where the
-// pixels cannot be had: the display was lost, or no memory of that size could
-// be shared (then Active() is false from now on).
+// size changed), so all of them are to be drawn. Returns false where there
+// is nothing to draw into now: the display was lost, the window has no
+// pixels, or no memory of its size could be shared (then Active() is false
+// from now on, and SDL's surface is the way).
 struct Pixels {
   std::uint32_t* data = nullptr;
   std::size_t pitch = 0;

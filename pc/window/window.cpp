@@ -383,7 +383,7 @@ class WindowBackend final : public Backend {
         layoutDue_ = false;
         return;
       }
-      if (present_x11::Active()) return;  // the display is lost
+      if (present_x11::Active()) return;  // nothing to draw into now
       layoutDue_ = true;                   // SDL's surface from now on
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
