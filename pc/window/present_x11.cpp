@@ -31,6 +31,13 @@ constexpr int kShmAttach = 1;  // the extension's minor request number of an att
 XImage* g_image = nullptr;
 XShmSegmentInfo g_segment{};
 bool g_pending = false;  // a put whose note has not come yet
+// What a lost display leaves behind, kept for the process's end as SDL keeps
+// its own: freeing it would go through the broken connection.
+struct {
+  Display* display;
+  XImage* image;
+  GC gc;
+} g_left{};
 
 // The attach of a new segment is the one request whose failure is expected
 // (a server that cannot map the memory): its error is taken here and the
@@ -167,8 +174,8 @@ void Close() {
     x11::Release();
     XCloseDisplay(g_display);
   } else {
-    // Nothing on the display is left to free; the connection is broken.
     x11::Release();
+    g_left = {g_display, g_image, g_gc};
   }
   g_display = nullptr;
   g_image = nullptr;
