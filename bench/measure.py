@@ -381,6 +381,9 @@ def frames_under_load(build, display, rows, busy=15, seconds=25):
                      f"mean {f['period_ms_mean'][0]:.4f}, sd {f['period_ms_stdev'][0]:.3f}, "
                      f"max {f['period_ms_max'][0]:.2f} ms, late {int(f['frames_late'][0])} of {int(f['frames'][0])}",
                      None))
+        rows.append(("  showing a frame (drawn, handed to X, events) meanwhile", "(report)",
+                     f"mean {f['show_ms_mean'][0]:.3f}, max {f['show_ms_max'][0]:.2f} ms, "
+                     f"{int(f['show_over_2ms'][0])} over 2 ms", None))
 
 
 def benchmarks(build, rows):
