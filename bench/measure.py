@@ -362,6 +362,8 @@ def timing(build, display, frames_seconds, rows):
                      f"{int(f['frames_late'][0])} of {int(f['frames'][0])} ({int(f['frames_missed'][0])} missed)",
                      None))
         rows.append(("  timing driver's CPU over those frames", "(report)", f"{f['cpu_percent'][0]:.2f} %", None))
+        rows.append(("  showing a frame (drawn, handed to X, events)", "(report)",
+                     f"mean {f['show_ms_mean'][0]:.3f}, max {f['show_ms_max'][0]:.2f} ms", None))
     frames_under_load(build, display, rows)
 
 
