@@ -397,6 +397,30 @@ def timing(build, display, frames_seconds, rows):
                      f"{int(f['frames_late'][0])} of {int(f['frames'][0])} ({int(f['frames_missed'][0])} missed)",
                      None))
         rows.append(("  timing driver's CPU over those frames", "(report)", f"{f['cpu_percent'][0]:.2f} %", None))
+        rows.append(("  showing a frame (drawn, handed to X, events)", "(report)",
+                     f"mean {f['show_ms_mean'][0]:.3f}, max {f['show_ms_max'][0]:.2f} ms", None))
+    frames_under_load(build, display, rows)
+
+
+def frames_under_load(build, display, rows, busy=15, seconds=25):
+    """The loader's frames while `busy` processes spin on the machine's cores:
+    a frame that waits on the X server's answer comes late here first."""
+    spinners = [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(busy)]
+    try:
+        f = run_timing(build, "frames", window_env(display), False, [str(seconds)], timeout=seconds + 60)
+    finally:
+        for s in spinners:
+            s.kill()
+        for s in spinners:
+            s.wait()
+    if f:
+        rows.append((f"loader frame period under {busy} busy processes, {f['seconds'][0]:.0f} s", "14.286 ms",
+                     f"mean {f['period_ms_mean'][0]:.4f}, sd {f['period_ms_stdev'][0]:.3f}, "
+                     f"max {f['period_ms_max'][0]:.2f} ms, late {int(f['frames_late'][0])} of {int(f['frames'][0])}",
+                     None))
+        rows.append(("  showing a frame (drawn, handed to X, events) meanwhile", "(report)",
+                     f"mean {f['show_ms_mean'][0]:.3f}, max {f['show_ms_max'][0]:.2f} ms, "
+                     f"{int(f['show_over_2ms'][0])} over 2 ms", None))
 
 
 def benchmarks(build, rows):

@@ -88,8 +88,10 @@ class Watched final : public pc::Backend {
     waits.push_back({asked, inner_->Now()});
   }
   void Retrace(std::uint64_t frame) override {
+    const std::uint64_t start = inner_->Now();
     inner_->Retrace(frame);
-    retraces.push_back({frame, inner_->Now()});
+    const std::uint64_t end = inner_->Now();
+    retraces.push_back({frame, end, end - start});
     // The frame just shown was drawn from the status the loader read for it.
     if (noteShown) {
       shown.push_back({MonotonicMicros(), frame, pc::audio::FramesHeard(), {}});
@@ -127,6 +129,7 @@ class Watched final : public pc::Backend {
   };
   struct Shown {
     std::uint64_t frame, at;
+    std::uint64_t took;  // microseconds the backend took to show it
   };
   std::vector<Wait> waits;
   std::vector<Shown> retraces;
@@ -229,6 +232,19 @@ void Frames(double seconds) {
       missed += static_cast<long>(r[i].frame - r[i - 1].frame - 1);
     }
   }
+  // What showing a frame took (drawing it, handing it over, the window's
+  // events): a wait for the display server shows here.
+  double showMean = 0, showWorst = 0;
+  long showSlow = 0;
+  for (const auto& shown : r) {
+    const double ms = static_cast<double>(shown.took) / 1e3;
+    showMean += ms / static_cast<double>(r.size());
+    showWorst = std::max(showWorst, ms);
+    if (ms > 2.0) ++showSlow;
+  }
+  Figure("show_ms_mean", showMean);
+  Figure("show_ms_max", showWorst);
+  Figure("show_over_2ms", static_cast<double>(showSlow));
   double mean = 0, var = 0, worst = 0;
   for (double p : periods) mean += p / static_cast<double>(periods.size());
   for (double p : periods) {

@@ -31,6 +31,7 @@
 #include "pc/window/frame_cache.h"
 #include "pc/window/keys.h"
 #include "pc/window/layout.h"
+#include "pc/window/present_x11.h"
 #include "pc/window/screenshot.h"
 #include "pc/window/x11.h"
 
@@ -46,6 +47,8 @@ constexpr std::uint64_t kStaleMicros = 4 * clock::kFrameMicros;
 // takes the window's events; the backend's own frame timer is held back by a
 // frame and this much, so that it only runs when the retraces stop.
 constexpr std::uint64_t kRetraceSlackMicros = 2000;
+// Around the picture, in the window's pixels.
+constexpr std::uint32_t kBlack = 0xFF000000u;
 
 class WindowBackend final : public Backend {
  public:
@@ -68,8 +71,10 @@ class WindowBackend final : public Backend {
                                240 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) Fail("cannot open the window");
     x11::Watch(window_, settings_.name.c_str());
-    // The window's own pixel memory (shared with the X server), not a GL
-    // texture behind it: a software GL costs a core at 70 frames a second.
+    // Pixel memory shared with the X server, not a GL texture behind it: a
+    // software GL costs a core at 70 frames a second. Our own where we can
+    // (SDL's waits for the server at every update), else SDL's.
+    present_x11::Open(window_);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_StartTextInput();
     layoutDue_ = true;
@@ -79,6 +84,7 @@ class WindowBackend final : public Backend {
     sound_.reset();  // the device closed, SDL's audio with it
     if (window_ == nullptr) return;
     SDL_StopTextInput();
+    present_x11::Close();  // while the window it draws into is still there
     if (converted_ != nullptr) SDL_FreeSurface(converted_);
     converted_ = nullptr;
     if (x11::Lost() == x11::Loss::kDisplay) {
@@ -202,9 +208,7 @@ class WindowBackend final : public Backend {
 
   void TakeKeyPress(const SDL_Keysym& key) {
     if (key.scancode == SDL_SCANCODE_PRINTSCREEN) {
-      Area area;
-      if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) area = PictureArea(surface->w, surface->h);
-      SaveScreenshot(shown_, settings_.screenshotDir, settings_.name, area.w, area.h);
+      SaveScreenshot(shown_, settings_.screenshotDir, settings_.name, shownArea_.w, shownArea_.h);
       return;
     }
     if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0) {
@@ -273,12 +277,27 @@ class WindowBackend final : public Backend {
             shown_.Graphics() ? image::kFrameHeight : image::kTextHeight);
   }
 
-  // Scales picture_ into its 4:3 area of the window's own pixels and hands
-  // over only that area, or only the rows of the given runs of picture rows.
+  // Scales picture_ into its 4:3 area of the window's pixels and hands over
+  // only that area, or only the rows of the given runs of picture rows.
   // Done on the processor: a whole-number gather per row and copies of
   // repeated rows cost less than a renderer round trip where the display has
   // no graphics acceleration.
   void Present(int width, int height, const std::vector<Rows>& runs = {}) {
+    present_x11::Pixels own;
+    if (present_x11::Active()) {
+      if (present_x11::Begin(own)) {
+        if (own.fresh) layoutDue_ = true;
+        if (layoutDue_) {
+          for (int y = 0; y < own.h; ++y) std::fill_n(own.data + static_cast<std::size_t>(y) * own.pitch, own.w, kBlack);
+        }
+        Scale(width, height, own.data, own.pitch, own.w, own.h, runs);
+        present_x11::Put(rects_.data(), static_cast<int>(rects_.size()));
+        layoutDue_ = false;
+        return;
+      }
+      if (present_x11::Active()) return;  // nothing to draw into now
+      layoutDue_ = true;                   // SDL's surface from now on
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     SDL_Surface* target = surface;
@@ -292,24 +311,10 @@ class WindowBackend final : public Backend {
       }
       target = converted_;
     }
-    const Area area = PictureArea(surface->w, surface->h);
-    const bool whole = layoutDue_ || runs.empty();
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    if (layoutDue_) {
-      SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    }
-    auto* pixels = static_cast<std::uint32_t*>(target->pixels);
-    const std::size_t pitch = static_cast<std::size_t>(target->pitch) / 4;
-    rects_.clear();
-    if (whole) {
-      ScaleInto(picture_.data(), width, height, pixels, pitch, area);
-      rects_.push_back({area.x, area.y, area.w, area.h});
-    } else {
-      for (const Rows& run : runs) {
-        const Rows rows = ScaleRowsInto(picture_.data(), width, height, pixels, pitch, area, run.first, run.end);
-        if (rows.end > rows.first) rects_.push_back({area.x, area.y + rows.first, area.w, rows.end - rows.first});
-      }
-    }
+    if (layoutDue_) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    Scale(width, height, static_cast<std::uint32_t*>(target->pixels), static_cast<std::size_t>(target->pitch) / 4,
+          target->w, target->h, runs);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (!direct) {
       if (layoutDue_) {
@@ -329,6 +334,24 @@ class WindowBackend final : public Backend {
     layoutDue_ = false;
   }
 
+  // Scales picture_ into pixels of a w x h window and notes in rects_ what is
+  // to be handed over (after a new layout, all of it: the black around too).
+  void Scale(int width, int height, std::uint32_t* pixels, std::size_t pitch, int w, int h,
+             const std::vector<Rows>& runs) {
+    const Area area = PictureArea(w, h);
+    shownArea_ = area;
+    rects_.clear();
+    if (layoutDue_ || runs.empty()) {
+      ScaleInto(picture_.data(), width, height, pixels, pitch, area);
+      rects_.push_back(layoutDue_ ? SDL_Rect{0, 0, w, h} : SDL_Rect{area.x, area.y, area.w, area.h});
+    } else {
+      for (const Rows& run : runs) {
+        const Rows rows = ScaleRowsInto(picture_.data(), width, height, pixels, pitch, area, run.first, run.end);
+        if (rows.end > rows.first) rects_.push_back({area.x, area.y + rows.first, area.w, rows.end - rows.first});
+      }
+    }
+  }
+
   // The window closes with the program, so what the program wrote last (the
   // loader's banner line and its credit line, even where one wrapped onto a
   // new bottom row) also goes to the terminal it was started from.
@@ -345,7 +368,8 @@ class WindowBackend final : public Backend {
   SDL_Surface* converted_ = nullptr;  // for a window of another pixel format
   // What is shown, before scaling: 320 x 200 or 640 x 400 pixels.
   std::vector<std::uint32_t> picture_ = std::vector<std::uint32_t>(image::kTextWidth * image::kTextHeight);
-  std::vector<SDL_Rect> rects_;
+  std::vector<SDL_Rect> rects_;  // what the latest Present handed over
+  Area shownArea_;               // where the picture is in the window
   bool layoutDue_ = true;  // the window was resized or uncovered: redraw it all
   std::uint64_t nextFrame_ = 0;
   std::uint64_t lastFrameShown_ = 0;

@@ -15,6 +15,7 @@ namespace {
 // backend ends the program at its next look at the window's events.
 std::atomic<Loss> g_lost{Loss::kNone};
 Display* g_display = nullptr;
+Display* g_own = nullptr;  // the backend's own connection, for the pictures
 ::Window g_window = 0;
 XErrorHandler g_previousError = nullptr;
 XIOErrorHandler g_previousIoError = nullptr;
@@ -23,7 +24,7 @@ char g_detail[160] = "";
 const char* g_program = "";
 
 int OnError(Display* display, XErrorEvent* error) {
-  if (display != g_display) return g_previousError != nullptr ? g_previousError(display, error) : 0;
+  if (display != g_display && display != g_own) return g_previousError != nullptr ? g_previousError(display, error) : 0;
   if (g_lost.load() != Loss::kNone) return 0;  // what follows from the first loss
   const bool windowGone = (error->error_code == BadWindow || error->error_code == BadDrawable) &&
                           error->resourceid == g_window;
@@ -46,9 +47,9 @@ int OnIoError(Display* display) {
     g_lost.store(Loss::kDisplay);
   }
 #if MVT_X11_IO_EXIT_HANDLER
-  // The window's connection has an exit handler that returns: Xlib gives
-  // the connection up and returns from the call that broke.
-  if (display == g_display) return 0;
+  // The window's connection and the backend's own have an exit handler that
+  // returns: Xlib gives the connection up and returns from the call that broke.
+  if (display == g_display || display == g_own) return 0;
 #endif
   // Another connection (SDL keeps a second one of its own), or an Xlib that
   // ends the process when this returns: end it here, told the way the
@@ -76,6 +77,16 @@ void Watch(SDL_Window* window, const char* program) {
   g_program = program;
   g_watching = true;
 }
+
+void Adopt(Display* display) {
+  if (!g_watching) return;
+  g_own = display;
+#if MVT_X11_IO_EXIT_HANDLER
+  XSetIOErrorExitHandler(g_own, OnIoExit, nullptr);
+#endif
+}
+
+void Release() { g_own = nullptr; }
 
 void Unwatch() {
   if (!g_watching) return;

@@ -8,6 +8,8 @@
 
 #include <string>
 
+struct _XDisplay;  // Xlib's Display, whose header defines macros of common words
+
 namespace pc::window::x11 {
 
 enum class Loss {
@@ -21,6 +23,11 @@ enum class Loss {
 // shows it through X11; elsewhere it does nothing. The program's name is for
 // the one line told when the display is lost inside a call that cannot return.
 void Watch(SDL_Window* window, const char* program);
+// A connection of the backend's own to the window's display, watched as the
+// window's is: its errors and its loss end the program the same way. Released
+// before it is closed.
+void Adopt(_XDisplay* display);
+void Release();
 // Hands the error handler back, once the window is destroyed.
 void Unwatch();
 // Hands the I/O error handler back, once SDL has closed the connection. Not

@@ -3,7 +3,9 @@
 # program's picture grabbed from the X server, keys sent through X, Print
 # Screen's PNG, the banner and credit lines echoed to the terminal, and the
 # ways a window ends: its close button, destroyed by another client, and the
-# display server gone (last, as it takes the display with it).
+# display server gone (last, as it takes the display with it). The pictures
+# go through the window's own shared memory where the server has it, and
+# through SDL's window surface on a server without it.
 # usage: real_window.sh WINDOW_DEMO XDRIVE WORKDIR
 set -uo pipefail
 demo=$1 xdrive=$2 work=$3
@@ -28,6 +30,30 @@ for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$display ] && break; sleep 0.1; done
 fail() { echo "FAIL: $*"; exit 1; }
 # pixel FILE X Y: the "r g b" of one pixel of a PNG.
 pixel() { "$xdrive" pixel "$@"; }
+# clients DISPLAY: how many connections the X server of that display has
+# (empty where ss is missing).
+clients() { command -v ss >/dev/null && ss -x state established | grep -c -- "/tmp/.X11-unix/X$1 "; }
+# screenshot_in DIR W H: Print Screen's PNG of the picture at W x H, once saved.
+screenshot_in() {
+  local found=
+  for _ in $(seq 30); do
+    found=$(ls "$1"/window_demo-*-"$2x$3".png 2>/dev/null | head -1)
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+# same_picture NAME GRAB DIR W H: Print Screen's picture (the one the scaler
+# made) is what the server shows in a W x H window, and the rest is black.
+same_picture() {
+  local name=$1 grab=$2 dir=$3 area scaled
+  area=$("$xdrive" area "$4" "$5")
+  set -- $area
+  scaled=$(screenshot_in "$dir" "$3" "$4")
+  [ -n "$scaled" ] || fail "$name: Print Screen saved no $3 x $4 PNG"
+  "$xdrive" within "$grab" "$scaled" "$1" "$2" || fail "$name: the window does not show the scaled picture"
+  if [ "$1" -gt 0 ]; then [ "$(pixel "$grab" 0 0)" = "0 0 0" ] || fail "$name: the left edge is $(pixel "$grab" 0 0)"; fi
+}
 
 # run NAME ARGS...: starts the demo in the background, its output in NAME.out
 # and NAME.err; then waits for its window.
@@ -74,6 +100,15 @@ for at in "60 90" "639 479" "41 61" "100 200"; do
   [ "$(pixel "$scaled" $at)" = "$(pixel "$work/graphics.png" $at)" ] || fail "the scaled screenshot at $at is not the window's"
 done
 pixel "$scaled" 640 0 >/dev/null && fail "the scaled screenshot is wider than the window's picture"
+same_picture "640 x 480" "$work/graphics.png" "$work" 640 480
+shm_clients=$(clients $display)
+# Made wider and lower by another client: the picture at its new size, with
+# black beside it.
+"$xdrive" resize window_demo 900 600 || fail "cannot resize the window"
+sleep 0.5
+"$xdrive" grab window_demo "$work/resized.png" || fail "cannot grab the resized window"
+"$xdrive" key window_demo Print
+same_picture "900 x 600" "$work/resized.png" "$work" 900 600
 "$xdrive" key window_demo Return
 sleep 0.5
 "$xdrive" grab window_demo "$work/text.png" || fail "cannot grab the text screen"
@@ -105,14 +140,41 @@ printf 'Window demo banner \u2591\u2592\u2593\u2588\nShown by the window: \u00e9
 run closed
 "$xdrive" close window_demo
 ended closed 0
-run destroyed
+# Drawn at every frame, so that the window's own connection meets it too.
+run destroyed cycle
 sleep 0.3
 "$xdrive" destroy window_demo
 ended destroyed 0
 [ -s "$work/destroyed.err" ] && fail "destroyed: $(cat "$work/destroyed.err")"
 
+# A server without shared memory: SDL's surface shows the same picture, on
+# one connection less.
+other=$((display + 1))
+while [ -e /tmp/.X$other-lock ] || [ -e /tmp/.X11-unix/X$other ]; do other=$((other + 1)); done
+Xvfb :$other -screen 0 1280x1024x24 -nolisten tcp -extension MIT-SHM >"$work/xvfb-noshm.log" 2>&1 &
+noshm=$!
+trap 'cleanup; kill $noshm 2>/dev/null' EXIT
+for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$other ] && break; sleep 0.1; done
+mkdir -p "$work/noshm"
+DISPLAY=:$other PC_SCALE=2 PC_SCREENSHOT_DIR="$work/noshm" run noshm
+sleep 0.5
+DISPLAY=:$other "$xdrive" grab window_demo "$work/noshm.png" || fail "noshm: cannot grab the window"
+noshm_clients=$(clients $other)
+DISPLAY=:$other "$xdrive" key window_demo Print
+same_picture "without shared memory" "$work/noshm.png" "$work/noshm" 640 480
+if [ -n "$shm_clients" ]; then
+  [ "$shm_clients" -eq $((noshm_clients + 1)) ] ||
+    fail "the window's own connection: $shm_clients connections with shared memory, $noshm_clients without"
+fi
+DISPLAY=:$other "$xdrive" key window_demo Return
+sleep 0.3
+DISPLAY=:$other "$xdrive" key window_demo Return
+ended noshm 0
+kill $noshm
+wait $noshm 2>/dev/null
+
 # The display server gone: the same end, with one line that says so.
-run lost
+run lost cycle
 sleep 0.3
 kill "$xvfb"
 wait "$xvfb" 2>/dev/null

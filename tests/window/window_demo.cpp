@@ -1,7 +1,8 @@
 // A small program for the real-window test, laid out as the loader is: with
 // "/#" a banner line on the DOS screen first; a mode-13h colour grid until a
 // key, a text screen until another key, then the DOS screen put back and a
-// credit line written where its cursor was.
+// credit line written where its cursor was. With "cycle" the grid's last row
+// of blocks changes colour at every retrace, so that every frame is drawn.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -64,7 +65,17 @@ void Demo() {
   });
   pc::SetVideoMode(0x13);
   DrawGrid();
-  while (!pc::console::KeyPressed()) WaitRetrace();
+  const bool cycle = !args.empty() && args.front() == "cycle";
+  for (std::uint8_t shade = 0; !pc::console::KeyPressed(); ++shade) {
+    WaitRetrace();
+    if (!cycle) continue;
+    for (int entry = 112; entry < 128; ++entry) {
+      pc::Out(pc::kDacWriteIndex, static_cast<std::uint8_t>(entry));
+      pc::Out(pc::kDacData, static_cast<std::uint8_t>(shade & 63));
+      pc::Out(pc::kDacData, 0);
+      pc::Out(pc::kDacData, 0);
+    }
+  }
   pc::console::ReadKey();
 
   // The text screen is put into video memory, as art is: console writes

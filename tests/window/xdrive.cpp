@@ -5,9 +5,13 @@
 //   xdrive close TITLE              asks the window to close, as its close button does
 //   xdrive destroy TITLE            destroys the window under its program, as another client may
 //   xdrive grab TITLE OUT.png       writes what the window shows
+//   xdrive resize TITLE W H         makes the window W x H pixels, as a window manager may
 //   xdrive pixel FILE.png X Y       prints "r g b" of one pixel of a PNG
+//   xdrive area W H                 prints "x y w h" of the picture in a W x H window
+//   xdrive within BIG.png PART.png X Y   whether PART is BIG's pixels from (X, Y) on
 // The picture module before X11, whose headers define macros of common words.
 #include "pc/image/image.h"
+#include "pc/window/layout.h"
 
 #include <png.h>
 #include <X11/Xlib.h>
@@ -41,6 +45,15 @@ Window Find(Display* d, Window w, const std::string& title) {
   return found;
 }
 
+bool ReadRgb(const char* path, png_image& image, std::vector<unsigned char>& rgb) {
+  image = {};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path)) return false;
+  image.format = PNG_FORMAT_RGB;
+  rgb.resize(PNG_IMAGE_SIZE(image));
+  return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+}
+
 void SendKey(Display* d, Window w, const char* keysymName) {
   const KeySym sym = XStringToKeysym(keysymName);
   XKeyEvent e{};
@@ -66,16 +79,40 @@ int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: xdrive wait|key|close|destroy|grab TITLE [ARG]\n");
+    std::fprintf(stderr, "usage: xdrive wait|key|text|close|destroy|grab|resize TITLE [ARG...]\n");
     return 2;
   }
+  if (std::string(argv[1]) == "area" && argc == 4) {
+    const pc::window::Area a = pc::window::PictureArea(std::atoi(argv[2]), std::atoi(argv[3]));
+    std::printf("%d %d %d %d\n", a.x, a.y, a.w, a.h);
+    return 0;
+  }
+  if (std::string(argv[1]) == "within" && argc == 6) {
+    png_image big, part;
+    std::vector<unsigned char> bigRgb, partRgb;
+    if (!ReadRgb(argv[2], big, bigRgb) || !ReadRgb(argv[3], part, partRgb)) return 1;
+    const long x0 = std::atol(argv[4]), y0 = std::atol(argv[5]);
+    if (x0 < 0 || y0 < 0 || x0 + part.width > big.width || y0 + part.height > big.height) {
+      std::fprintf(stderr, "xdrive: %ux%u at %ld,%ld is outside %ux%u\n", part.width, part.height, x0, y0, big.width,
+                   big.height);
+      return 1;
+    }
+    for (long y = 0; y < static_cast<long>(part.height); ++y) {
+      for (long x = 0; x < static_cast<long>(part.width); ++x) {
+        const unsigned char* p = partRgb.data() + 3 * (y * part.width + x);
+        const unsigned char* b = bigRgb.data() + 3 * ((y + y0) * big.width + x + x0);
+        if (p[0] != b[0] || p[1] != b[1] || p[2] != b[2]) {
+          std::fprintf(stderr, "xdrive: at %ld,%ld %d %d %d, not %d %d %d\n", x, y, b[0], b[1], b[2], p[0], p[1], p[2]);
+          return 1;
+        }
+      }
+    }
+    return 0;
+  }
   if (std::string(argv[1]) == "pixel" && argc == 5) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, argv[2])) return 1;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return 1;
+    png_image image;
+    std::vector<unsigned char> rgb;
+    if (!ReadRgb(argv[2], image, rgb)) return 1;
     const long x = std::atol(argv[3]), y = std::atol(argv[4]);
     if (x < 0 || y < 0 || x >= static_cast<long>(image.width) || y >= static_cast<long>(image.height)) return 1;
     const unsigned char* p = rgb.data() + 3 * (y * image.width + x);
@@ -115,6 +152,9 @@ int main(int argc, char** argv) {
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, w, False, NoEventMask, &e);
     XFlush(d);
+  } else if (command == "resize" && argc > 4) {
+    XResizeWindow(d, w, static_cast<unsigned>(std::atoi(argv[3])), static_cast<unsigned>(std::atoi(argv[4])));
+    XSync(d, False);
   } else if (command == "destroy") {
     XDestroyWindow(d, w);
     XSync(d, False);
