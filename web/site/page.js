@@ -63,9 +63,14 @@
     const row = width * sx;
     for (let y = 0, at = 0; y < height; ++y) {
       const start = at;
-      for (let x = y * width, end = x + width; x < end; ++x) {
-        const p = from[x];
-        for (let i = 0; i < sx; ++i) to[at++] = p;
+      if (sx === 1) {
+        to.set(from.subarray(y * width, y * width + width), at);
+        at += row;
+      } else {
+        for (let x = y * width, end = x + width; x < end; ++x) {
+          const p = from[x];
+          for (let i = 0; i < sx; ++i) to[at++] = p;
+        }
       }
       for (let i = 1; i < sy; ++i, at += row) to.copyWithin(at, start, start + row);
     }
