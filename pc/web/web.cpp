@@ -84,8 +84,10 @@ class WebBackend final : public Backend {
       if (wakeOnKey && keyboard::Count() > 0) return;
       const std::uint64_t now = Now();
       if (now >= t) return;
+      // Whole milliseconds rounded up: one rounded down wakes just before t
+      // and yields once more for the rest.
       const std::uint64_t micros = std::min(t - now, clock::kFrameMicros);
-      emscripten_sleep(static_cast<unsigned>(micros / 1000));
+      emscripten_sleep(static_cast<unsigned>((micros + 999) / 1000));
     }
   }
 
