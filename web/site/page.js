@@ -17,7 +17,7 @@
   let sharpImage = null;
   // Where the picture goes on the screen canvas, in device pixels.
   let view = { x: 0, y: 0, width: 1, height: 1 };
-  let latest = null, dirty = false, running = false, ended = false, audio = null, processor = null;
+  let latest = null, asked = false, running = false, ended = false, audio = null, processor = null;
   // The program can start once its code is compiled; a gesture before that
   // starts it then.
   let ready = false, pending = false;
@@ -49,7 +49,7 @@
     screen.style.height = height / ratio + 'px';
     const w = Math.max(1, Math.round(Math.min(width, height * 4 / 3))), h = Math.max(1, Math.round(w * 3 / 4));
     view = { x: Math.floor((width - w) / 2), y: Math.floor((height - h) / 2), width: w, height: h };
-    dirty = latest !== null;
+    if (latest !== null) redraw();
   }
 
   // The picture widened sx times each way and sy times down, each pixel
@@ -77,10 +77,17 @@
     return sharpImage;
   }
 
-  function draw() {
+  // A display frame is asked for only when there is a new picture to put
+  // up: a page that asks for every one costs the browser its drawing even
+  // when nothing changes.
+  function redraw() {
+    if (asked) return;
+    asked = true;
     requestAnimationFrame(draw);
-    if (!dirty || latest === null) return;
-    dirty = false;
+  }
+
+  function draw() {
+    asked = false;
     const { image, width, height } = latest;
     // The most whole times each way that stays within the picture's place;
     // at one time each way the picture goes straight to the last step.
@@ -287,7 +294,11 @@
         }
         latest.image.data.set(pixels);
         latest.at = performance.now();
-        dirty = true;
+        redraw();
+      },
+      // The program's picture is still the one the page has.
+      unchanged() {
+        if (latest !== null) latest.at = performance.now();
       },
       // For the measurements: when the latest picture came, and how large it is.
       shown: () => (latest === null ? null : { at: latest.at, width: latest.width, height: latest.height }),
@@ -326,5 +337,4 @@
     }
   });
   layout();
-  requestAnimationFrame(draw);
 })();
