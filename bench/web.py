@@ -9,7 +9,9 @@ Prints the rows as JSON (name, budget, measured, ok) for bench/measure.py,
 or a line on stderr and no rows where the site, Chromium, its driver or
 Debian's selenium is missing. The browser's CPU is that of all its processes
 (from /proc), in % of a core; --native-cpu is the native window's figure of
-the same run, which it is held against."""
+the same run, which it is held against. Beside it, the floor that no page can
+go under in the same browser: an empty page that asks for every display frame
+and plays sound, measured the same way."""
 
 import argparse
 import gzip
@@ -31,6 +33,33 @@ WATCH = """window.mvtDisplay = [];
                                  mvtDisplay.push([performance.now(), s ? s.at : null]);
                                  if (mvtDisplay.length < 100000) requestAnimationFrame(look); };
            requestAnimationFrame(look);"""
+
+
+# The floor: a blank page that asks for every display frame and does nothing
+# in it, with an audio context playing silence through a script processor of
+# the loader page's block size (the browser is started with autoplay allowed).
+FLOOR_PAGE = """<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>floor</title></head>
+<body style="margin:0; background:#000">
+<script>
+const q = new URLSearchParams(location.search);
+if (q.has('frames')) {
+  const frame = () => requestAnimationFrame(frame);
+  requestAnimationFrame(frame);
+}
+if (q.has('sound')) {
+  const audio = new AudioContext();
+  audio.resume();
+  const processor = audio.createScriptProcessor(4096, 0, 2);
+  processor.onaudioprocess = (event) => {
+    event.outputBuffer.getChannelData(0).fill(0);
+    event.outputBuffer.getChannelData(1).fill(0);
+  };
+  processor.connect(audio.destination);
+}
+</script>
+</body></html>
+"""
 
 
 def descendants(pid):
@@ -66,6 +95,42 @@ def cpu_seconds(pids):
             continue
         times[pid] = total / 1e9
     return times
+
+
+def kind(pid):
+    """What a process of the browser does: its --type (renderer, gpu-process,
+    utility and the service), the browser itself where it has none."""
+    try:
+        with open(f"/proc/{pid}/cmdline") as f:
+            args = f.read().replace("\0", " ").split()
+    except (FileNotFoundError, ProcessLookupError):
+        return "?"
+    found = dict(a[2:].split("=", 1) for a in args if a.startswith("--") and "=" in a)
+    if "type" not in found:
+        return "browser"
+    if found["type"] == "utility" and "utility-sub-type" in found:
+        return found["utility-sub-type"].split(".")[-1]
+    return found["type"]
+
+
+def browser_cpu(driver, seconds):
+    """The browser's CPU over `seconds` from now, in % of a core: in all and
+    by kind of process."""
+    browser = descendants(driver.service.process.pid)
+    kinds = {p: kind(p) for p in browser}
+    before, start = cpu_seconds(browser), time.monotonic()
+    time.sleep(seconds)
+    after, elapsed = cpu_seconds(browser), time.monotonic() - start
+    by_kind = {}
+    for p in after:
+        if p in before:
+            by_kind[kinds[p]] = by_kind.get(kinds[p], 0) + 100 * (after[p] - before[p]) / elapsed
+    return sum(by_kind.values()), by_kind
+
+
+def split(by_kind):
+    """The larger shares of the browser's CPU by kind of process."""
+    return ", ".join(f"{k} {v:.1f}" for k, v in sorted(by_kind.items(), key=lambda kv: -kv[1]) if v >= 0.5)
 
 
 def site_size(site, rows):
@@ -118,15 +183,22 @@ def first_scene(driver, url, By, seconds):
     driver.get(url + "loader.html")
     driver.find_element(By.ID, "prompt").click()
     time.sleep(4.0)  # the fade, the white flash, into the first scene
-    browser = descendants(driver.service.process.pid)
-    before, start = cpu_seconds(browser), time.monotonic()
     driver.execute_script(WATCH)
-    time.sleep(seconds)
+    share, by_kind = browser_cpu(driver, seconds)
     display = driver.execute_script("return mvtDisplay")
-    after, elapsed = cpu_seconds(browser), time.monotonic() - start
-    share = 100 * sum(after[p] - before[p] for p in after if p in before) / elapsed
-    canvas = driver.execute_script('const c = document.getElementById("screen"); return [c.width, c.height]')
-    return display, share, canvas
+    view = driver.execute_script("const v = Module.page.view(); return [v.width, v.height]")
+    return display, share, by_kind, view
+
+
+def floor(driver, url, seconds):
+    """The browser's CPU on the floor page: display frames alone, sound alone,
+    and both."""
+    shares = {}
+    for query in ("frames", "sound", "frames&sound"):
+        driver.get(url + "floor.html?" + query)
+        time.sleep(2.0)
+        shares[query] = browser_cpu(driver, seconds)
+    return shares
 
 
 def main():
@@ -134,6 +206,7 @@ def main():
     parser.add_argument("site")
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--native-cpu", type=float)
+    parser.add_argument("--floor-seconds", type=float, default=20, help="each of the floor's three pages")
     args = parser.parse_args()
     if not os.path.exists(os.path.join(args.site, "loader.js")):
         sys.exit(print("  (no web build in %s: ./dev web makes one)" % args.site, file=sys.stderr))
@@ -148,6 +221,9 @@ def main():
     rows = []
     site_size(args.site, rows)
     downloads = tempfile.mkdtemp(prefix="mvt-bench-web-")
+    empty = tempfile.mkdtemp(prefix="mvt-bench-floor-")
+    with open(os.path.join(empty, "floor.html"), "w") as f:
+        f.write(FLOOR_PAGE)
     try:
         # The canvas about as large as the native window measured (640 x 480),
         # with the page's bar below it.
@@ -159,9 +235,12 @@ def main():
                              "under 500 ms", f"{t:.0f} ms", t < 500))
                 rows.append(("  of which until the program could start (code loaded and compiled)", "(report)",
                              f"{statistics.median(readies):.0f} ms", None))
-            display, share, canvas = first_scene(driver, url, By, args.seconds)
+            display, share, by_kind, view = first_scene(driver, url, By, args.seconds)
+        with serve(empty) as url, chromium(downloads, 660, 640) as driver:
+            floors = floor(driver, url, args.floor_seconds)
     finally:
         shutil.rmtree(downloads)
+        shutil.rmtree(empty)
 
     # A display frame shows a late picture when the latest one the program
     # handed over came more than 50 ms before it: in the first scene the
@@ -177,8 +256,13 @@ def main():
                  f"median {statistics.median(ages):.1f}, max {max(ages):.1f} ms; longest gap {max(gaps):.1f} ms"
                  if ages and gaps else "n/a", None))
     budget = f"under twice the window's ({2 * args.native_cpu:.2f} %)" if args.native_cpu is not None else "(report)"
-    rows.append((f"  the browser's CPU, all its processes (canvas {canvas[0]}x{canvas[1]}, sound)", budget,
-                 f"{share:.2f} %", share < 2 * args.native_cpu if args.native_cpu is not None else None))
+    rows.append((f"  the browser's CPU, all its processes (the picture {view[0]}x{view[1]}, sound)", budget,
+                 f"{share:.2f} % ({split(by_kind)})", share < 2 * args.native_cpu if args.native_cpu is not None else None))
+    both, both_kinds = floors["frames&sound"]
+    rows.append((f"  the floor: an empty page asking for every display frame, playing sound ({args.floor_seconds:.0f} s each)",
+                 "(report: no page goes under it)",
+                 f"{both:.2f} % ({split(both_kinds)}); the frames alone {floors['frames'][0]:.2f} %, "
+                 f"the sound alone {floors['sound'][0]:.2f} %", None))
     json.dump(rows, sys.stdout)
 
 

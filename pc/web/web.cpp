@@ -29,6 +29,11 @@ EM_JS(int, mvt_page_present, (const std::uint8_t* rgba, int width, int height), 
   Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
   return 0;
 });
+// The program's latest picture is the one the page has.
+EM_JS(int, mvt_page_unchanged, (), {
+  Module.page.unchanged();
+  return 0;
+});
 EM_JS(int, mvt_page_next_key, (char* key, int keySize, char* code, int codeSize), {
   const event = Module.page.keys.shift();
   if (!event) return -1;
@@ -84,8 +89,10 @@ class WebBackend final : public Backend {
       if (wakeOnKey && keyboard::Count() > 0) return;
       const std::uint64_t now = Now();
       if (now >= t) return;
+      // Whole milliseconds rounded up: one rounded down wakes just before t
+      // and yields once more for the rest.
       const std::uint64_t micros = std::min(t - now, clock::kFrameMicros);
-      emscripten_sleep(static_cast<unsigned>(micros / 1000));
+      emscripten_sleep(static_cast<unsigned>((micros + 999) / 1000));
     }
   }
 
@@ -144,15 +151,24 @@ class WebBackend final : public Backend {
     }
   }
 
-  // Mode 13h is drawn at every retrace the program sees (and when it went
-  // stale); the text page whenever what it shows has changed, blink and
-  // cursor phases included.
+  // Mode 13h is taken at every retrace the program sees (and when it went
+  // stale) and drawn when its frame or DAC differs from the one shown; the
+  // text page whenever what it shows has changed, blink and cursor phases
+  // included.
   void Refresh(std::uint64_t now, bool retrace) {
     if (image::GraphicsMode()) {
       if (!retrace && shownGraphics_ && now - lastFrame_ < kStaleMicros) return;
-      const image::Colours colours = image::DacColours(Dac());
-      image::DrawFrame(GraphicsFrame(), colours, pixels_.data(), image::kFrameWidth);
       lastFrame_ = now;
+      const std::uint8_t* frame = GraphicsFrame();
+      const std::uint8_t* dac = Dac();
+      if (shownGraphics_ && std::equal(shownFrame_.begin(), shownFrame_.end(), frame) &&
+          std::equal(shownDac_.begin(), shownDac_.end(), dac)) {
+        mvt_page_unchanged();
+        return;
+      }
+      std::copy_n(frame, shownFrame_.size(), shownFrame_.begin());
+      std::copy_n(dac, shownDac_.size(), shownDac_.begin());
+      image::DrawFrame(frame, image::DacColours(dac), pixels_.data(), image::kFrameWidth);
       shownGraphics_ = true;
       Present(image::kFrameWidth, image::kFrameHeight);
       return;
@@ -188,6 +204,8 @@ class WebBackend final : public Backend {
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(image::kTextWidth * image::kTextHeight);
   std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(image::kTextWidth * image::kTextHeight);
   std::array<std::int16_t, kAudioFrames * 2> audio_{};
+  std::array<std::uint8_t, image::kFrameWidth * image::kFrameHeight> shownFrame_{};
+  std::array<std::uint8_t, 768> shownDac_{};
   display::State look_, shownLook_;
   bool shownText_ = false, shownGraphics_ = false, blinkVisible_ = true, cursorVisible_ = true;
   std::uint64_t lastFrame_ = 0;

@@ -8,12 +8,16 @@
   const $ = (id) => document.getElementById(id);
   const screen = $('screen'), box = $('box'), prompt = $('prompt'), status = $('status');
   const messages = $('messages'), files = $('files');
-  const context = screen.getContext('2d');
-  // The picture as the machine draws it, then a whole-number scale of it
-  // with sharp pixels; the last step to the canvas's own size is smooth.
-  const source = document.createElement('canvas'), sharp = document.createElement('canvas');
-  const sourceContext = source.getContext('2d'), sharpContext = sharp.getContext('2d');
-  let latest = null, dirty = false, running = false, ended = false, audio = null, processor = null;
+  // Opaque: the compositor need not blend it over what lies below.
+  const context = screen.getContext('2d', { alpha: false });
+  // The picture as the machine draws it, widened by whole numbers each way
+  // (sharp pixels) into the image put on a canvas of that size; the last
+  // step to the screen's own size is smooth.
+  const sharp = document.createElement('canvas'), sharpContext = sharp.getContext('2d');
+  let sharpImage = null;
+  // Where the picture goes on the screen canvas, in device pixels.
+  let view = { x: 0, y: 0, width: 1, height: 1 };
+  let latest = null, asked = false, running = false, ended = false, audio = null, processor = null;
   // The program can start once its code is compiled; a gesture before that
   // starts it then.
   let ready = false, pending = false;
@@ -27,48 +31,78 @@
     messages.hidden = false;
   }
 
-  // The canvas keeps the 4:3 shape of the monitor, as large as the page
-  // allows, in device pixels so that it is crisp on dense screens.
+  // The canvas covers the whole box, in device pixels so that it is crisp on
+  // dense screens, and the picture keeps the monitor's 4:3 shape in its
+  // middle, as large as the box allows, black around it. (A canvas of the
+  // box's own size at its corner is one a compositor copies as it is; one
+  // centred by the page's layout it may draw through its general path,
+  // which in software costs it two and a half times as much.)
   function layout() {
     const room = box.getBoundingClientRect();
-    const width = Math.max(1, Math.min(room.width, room.height * 4 / 3));
-    const height = width * 3 / 4;
-    screen.style.width = width + 'px';
-    screen.style.height = height + 'px';
     const ratio = window.devicePixelRatio || 1;
-    screen.width = Math.round(width * ratio);
-    screen.height = Math.round(height * ratio);
-    dirty = latest !== null;
+    const width = Math.max(1, Math.round(room.width * ratio)), height = Math.max(1, Math.round(room.height * ratio));
+    if (screen.width !== width || screen.height !== height) {
+      screen.width = width;  // clears it to black
+      screen.height = height;
+    }
+    screen.style.width = width / ratio + 'px';
+    screen.style.height = height / ratio + 'px';
+    const w = Math.max(1, Math.round(Math.min(width, height * 4 / 3))), h = Math.max(1, Math.round(w * 3 / 4));
+    view = { x: Math.floor((width - w) / 2), y: Math.floor((height - h) / 2), width: w, height: h };
+    if (latest !== null) redraw();
+  }
+
+  // The picture widened sx times each way and sy times down, each pixel
+  // repeated: what a nearest-neighbour scale of it gives.
+  function widen(image, sx, sy) {
+    const { width, height } = image;
+    if (sharpImage === null || sharpImage.width !== width * sx || sharpImage.height !== height * sy) {
+      sharpImage = new ImageData(width * sx, height * sy);
+    }
+    const from = new Uint32Array(image.data.buffer), to = new Uint32Array(sharpImage.data.buffer);
+    const row = width * sx;
+    for (let y = 0, at = 0; y < height; ++y) {
+      const start = at;
+      if (sx === 1) {
+        to.set(from.subarray(y * width, y * width + width), at);
+        at += row;
+      } else {
+        for (let x = y * width, end = x + width; x < end; ++x) {
+          const p = from[x];
+          for (let i = 0; i < sx; ++i) to[at++] = p;
+        }
+      }
+      for (let i = 1; i < sy; ++i, at += row) to.copyWithin(at, start, start + row);
+    }
+    return sharpImage;
+  }
+
+  // A display frame is asked for only when there is a new picture to put
+  // up: a page that asks for every one costs the browser its drawing even
+  // when nothing changes.
+  function redraw() {
+    if (asked) return;
+    asked = true;
+    requestAnimationFrame(draw);
   }
 
   function draw() {
-    requestAnimationFrame(draw);
-    if (!dirty || latest === null) return;
-    dirty = false;
+    asked = false;
     const { image, width, height } = latest;
-    if (source.width !== width || source.height !== height) {
-      source.width = width;
-      source.height = height;
+    // The most whole times each way that stays within the picture's place;
+    // at one time each way the picture goes straight to the last step.
+    const sx = Math.max(1, Math.floor(view.width / width)), sy = Math.max(1, Math.floor(view.height / height));
+    const scaled = sx > 1 || sy > 1 ? widen(image, sx, sy) : image;
+    if (sharp.width !== scaled.width || sharp.height !== scaled.height) {
+      sharp.width = scaled.width;
+      sharp.height = scaled.height;
     }
-    sourceContext.putImageData(image, 0, 0);
-    // The most whole times each way that stays within the canvas; at one
-    // time each way the picture goes straight to the last step.
-    const sx = Math.max(1, Math.floor(screen.width / width)), sy = Math.max(1, Math.floor(screen.height / height));
-    let scaled = source;
-    if (sx > 1 || sy > 1) {
-      if (sharp.width !== width * sx || sharp.height !== height * sy) {
-        sharp.width = width * sx;
-        sharp.height = height * sy;
-      }
-      sharpContext.imageSmoothingEnabled = false;
-      sharpContext.drawImage(source, 0, 0, sharp.width, sharp.height);
-      scaled = sharp;
-    }
+    sharpContext.putImageData(scaled, 0, 0);
     // What is left is less than twice each way: bilinear is the one smooth
     // step (the costlier filters cost the page about half its CPU).
     context.imageSmoothingEnabled = true;
     context.imageSmoothingQuality = 'low';
-    context.drawImage(scaled, 0, 0, screen.width, screen.height);
+    context.drawImage(sharp, view.x, view.y, view.width, view.height);
     if (times.firstFrame === null) times.firstFrame = performance.now();
   }
 
@@ -260,10 +294,16 @@
         }
         latest.image.data.set(pixels);
         latest.at = performance.now();
-        dirty = true;
+        redraw();
+      },
+      // The program's picture is still the one the page has.
+      unchanged() {
+        if (latest !== null) latest.at = performance.now();
       },
       // For the measurements: when the latest picture came, and how large it is.
       shown: () => (latest === null ? null : { at: latest.at, width: latest.width, height: latest.height }),
+      // Where the picture is on the canvas (device pixels).
+      view: () => view,
       times,
       openAudio, closeAudio, heardTime, sound,
       context: () => audio,
@@ -297,5 +337,4 @@
     }
   });
   layout();
-  requestAnimationFrame(draw);
 })();
