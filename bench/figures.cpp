@@ -27,6 +27,7 @@
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/headless/headless.h"
+#include "pc/host.h"
 #include "pc/image/image.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
@@ -121,10 +122,12 @@ BENCHMARK(TitleSceneFrame)->Arg(0)->Arg(640)->Arg(960)->Unit(benchmark::kMicrose
 
 // One second of the song: the player's ticks and the OPL emulation at its
 // native rate, pulled by the machine as virtual time passes; on the default
-// emulation, and on the one PC_OPL=nuked chooses.
+// emulation, and on the one PC_OPL=nuked chooses. A recorder that keeps
+// nothing stands for a listener: without one the machine has no samples made.
 void MusicSecond(benchmark::State& state, const char* emulation) {
   setenv("PC_OPL", emulation, 1);
   pc::headless::Start();
+  pc::host::SetAudioRecorder([](const std::int16_t*, std::size_t, int) {});
   music::HscStart(mvt::data::SongData, mvt::data::SongDataSize);
   for (auto _ : state) pc::clock::WaitUntil(pc::clock::Now() + 1000000);
   music::HscStop();
