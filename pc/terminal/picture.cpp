@@ -152,13 +152,27 @@ void FrameComposer::Compose(Screen& screen, const std::uint8_t* frame, const std
     const int cellRow = fit_.top + y / 2;
     if (cellRow >= rows) break;
     Cell* cells = screen.cells.data() + cellRow * columns + fit_.left;
+    // The rows' entries under the pixel before, where each of its rows is one
+    // entry across, and its colour: a band of rows of one entry each (the
+    // backdrop) is the same colour all along.
+    std::array<std::int16_t, std::size(Span{}.weights)> before{};
+    bool beforeKnown = false;
+    std::uint32_t beforeColour = 0;
     for (int x = 0; x < width && fit_.left + x < columns; ++x) {
       std::uint32_t colour;
+      std::array<std::int16_t, std::size(Span{}.weights)> entries{};
+      bool rowsOfOne = !exact;
+      for (int j = 0; j < span.count && rowsOfOne; ++j) {
+        entries[static_cast<std::size_t>(j)] = same_[static_cast<std::size_t>((span.first + j) * width + x)];
+        rowsOfOne = entries[static_cast<std::size_t>(j)] >= 0;
+      }
       if (exact) {
         colour = direct[frame[span.first * kFrameWidth + x]];
       } else if (const int entry = Uniform(span, x); entry >= 0) {
         // Most of a picture is areas of one colour: those need no average.
         colour = direct[static_cast<std::size_t>(entry)];
+      } else if (rowsOfOne && beforeKnown && entries == before) {
+        colour = beforeColour;
       } else {
         const Span& across = across_[static_cast<std::size_t>(x)];
         float r = 0, g = 0, b = 0;
@@ -182,6 +196,11 @@ void FrameComposer::Compose(Screen& screen, const std::uint8_t* frame, const std
           }
         }
         colour = Colour(light.Encode(r), light.Encode(g), light.Encode(b));
+      }
+      beforeKnown = rowsOfOne;
+      if (rowsOfOne) {
+        before = entries;
+        beforeColour = colour;
       }
       Cell& cell = cells[x];
       cell.ch = kUpperHalf;
