@@ -125,9 +125,10 @@ std::unique_ptr<Backend> MakeBackend(const Description& description, [[maybe_unu
 #if PC_WITH_TERMINAL && PC_WITH_WINDOW
     if (name == "window" && description.withoutDisplay == "terminal") {
       // Settings of both are checked, whichever it runs on.
-      (void)WindowModule().readSettings();
+      (void)window::ReadSettings();
       (void)terminal::ReadSettings();
-      if (!WindowModule().available() && terminal::Available()) name = "terminal";
+      // Without a display named, the module (and SDL with it) is not loaded.
+      if (!(window::DisplayNamed() && WindowModule().available()) && terminal::Available()) name = "terminal";
     }
 #endif
   }
@@ -144,8 +145,8 @@ std::unique_ptr<Backend> MakeBackend(const Description& description, [[maybe_unu
 #endif
 #if PC_WITH_WINDOW
   if (name == "window") {
-    window::Settings chosen = WindowModule().readSettings();
-    if (!WindowModule().available()) throw ProgramEnd{2, description.noDisplay};
+    window::Settings chosen = window::ReadSettings();
+    if (!window::DisplayNamed() || !WindowModule().available()) throw ProgramEnd{2, description.noDisplay};
     // The window and its screenshots go by the name the program was started by.
     const char* slash = invokedAs != nullptr ? std::strrchr(invokedAs, '/') : nullptr;
     chosen.name = invokedAs == nullptr ? description.name : slash != nullptr ? slash + 1 : invokedAs;

@@ -4,6 +4,6 @@
 #include "pc/window/window.h"
 
 extern "C" const pc::window::Module* mvt_window_module() {
-  static const pc::window::Module module{&pc::window::Available, &pc::window::ReadSettings, &pc::window::Make};
+  static const pc::window::Module module{&pc::window::Available, &pc::window::Make};
   return &module;
 }

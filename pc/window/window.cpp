@@ -39,7 +39,6 @@ namespace pc::window {
 
 namespace {
 
-constexpr int kMaxScale = 8;
 // In mode 13h, a program that stops waiting for retraces (a key wait over a
 // still picture) still gets its window refreshed after this long.
 constexpr std::uint64_t kStaleMicros = 4 * clock::kFrameMicros;
@@ -385,25 +384,12 @@ class WindowBackend final : public Backend {
 bool Available() {
   // Without an X11 or Wayland display SDL would fall back to its invisible
   // offscreen driver, and the program would run where nobody sees it.
-  if (settings::Get("DISPLAY").empty() && settings::Get("WAYLAND_DISPLAY").empty()) return false;
+  if (!DisplayNamed()) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   const bool some = SDL_GetNumVideoDisplays() > 0 && driver != "offscreen" && driver != "dummy";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return some;
-}
-
-Settings ReadSettings() {
-  Settings settings;
-  const std::string scale = settings::Get("PC_SCALE");
-  if (!scale.empty()) {
-    const std::uint64_t k = settings::Number(scale, kMaxScale).value_or(0);
-    if (k < 1) settings::Bad("PC_SCALE", scale, "a whole number from 1 to 8");
-    settings.scale = static_cast<int>(k);
-  }
-  settings.screenshotDir = settings::Get("PC_SCREENSHOT_DIR");
-  if (!settings.screenshotDir.empty()) settings::MakeFolder("PC_SCREENSHOT_DIR", settings.screenshotDir);
-  return settings;
 }
 
 std::unique_ptr<Backend> Make(Settings settings) { return std::make_unique<WindowBackend>(std::move(settings)); }

@@ -32,16 +32,17 @@ wait_for() {
 scroller='38;2;0;1[0-9][0-9];0m'
 logo='2;(1[5-9][0-9]|2[0-9][0-9]);(1[5-9][0-9]|2[0-9][0-9]);(1[5-9][0-9]|2[0-9][0-9])m▀'
 
-# Whether the loader (the pane's program) has the sound module loaded.
-sound_loaded() {
+# Whether the loader (the pane's program) has mapped a library matching $1.
+loaded() {
   local pid
   pid=$(pgrep -P "$(t display -p -t run '#{pane_pid}')" | head -1)
-  [ -n "$pid" ] && grep -q 'mvt-sound\.so' "/proc/$pid/maps"
+  [ -n "$pid" ] && grep -qE "$1" "/proc/$pid/maps"
 }
 
 # run ARGS [SETTINGS [SOUND]]: without a display unless SETTINGS give one.
 # SOUND "file": the song must come out of SDL's file output into
-# $work/sound.raw; "none": the sound module must not even be loaded.
+# $work/sound.raw; "none": neither the sound module nor the window's, nor
+# SDL, may even be loaded (without a display the window's is not needed).
 run() {
   local args=$1 settings=${2:-} sound=${3:-}
   rm -f "$work/before" "$work/after" "$work/rc" "$work/sound.raw"
@@ -51,7 +52,7 @@ run() {
   t set -g status off
   wait_for "the scroller" "$scroller" || return
   t capture-pane -p -t run | grep -q '▀' || fail "no half-block cells"
-  if [ "$sound" = none ]; then sound_loaded && fail "the sound module loaded with $settings"; fi
+  if [ "$sound" = none ]; then loaded 'mvt-sound\.so|mvt-window\.so|libSDL2' && fail "SDL loaded with $settings"; fi
   if [ -z "$args" ] && [ -z "$settings" ]; then
     # Too small: the notice; large again: the picture laid out anew.
     t resize-window -t run -x 60 -y 20
