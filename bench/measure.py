@@ -161,6 +161,14 @@ class Pty:
         return None
 
 
+def wait_for_path(path, seconds=5):
+    """Waits until a server's socket appears, and a moment more for it to listen."""
+    deadline = time.monotonic() + seconds
+    while not os.path.exists(path) and time.monotonic() < deadline:
+        time.sleep(0.02)
+    time.sleep(0.2)
+
+
 class Xvfb:
     def __enter__(self):
         for display in range(90, 140):
@@ -169,11 +177,7 @@ class Xvfb:
         self.display = f":{display}"
         self.proc = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(200):
-            if os.path.exists(f"/tmp/.X11-unix/X{display}"):
-                break
-            time.sleep(0.02)
-        time.sleep(0.2)
+        wait_for_path(f"/tmp/.X11-unix/X{display}")
         return self
 
     def __exit__(self, *exc):
@@ -524,11 +528,7 @@ class SoundServer:
              "-L", f"module-null-sink sink_name=out rate={self.RATE} channels=2",
              "-L", f"module-native-protocol-unix socket={self.socket} auth-anonymous=1"],
             env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(250):
-            if os.path.exists(self.socket):
-                break
-            time.sleep(0.02)
-        time.sleep(0.2)
+        wait_for_path(self.socket)
         return self
 
     def __exit__(self, *exc):
