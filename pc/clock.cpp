@@ -1,15 +1,52 @@
 #include "pc/clock.h"
 
+#include <algorithm>
+
 #include "pc/backend.h"
 #include "pc/detail.h"
 
 namespace pc::clock {
+namespace {
 
-std::uint64_t Now() { return CurrentBackend().Now(); }
+// A time the program has been shown the machine at, ahead of the backend's
+// clock; 0 when none. The sleep to it is made when the program next looks.
+std::uint64_t g_ahead = 0;
+
+void SleepUntil(std::uint64_t t, bool wakeOnKey) {
+  CurrentBackend().WaitUntil(t, wakeOnKey);
+  detail::AudioCatchUp(CurrentBackend().Now());
+}
+
+// Sleeps until the time the program has already been shown.
+void Settle() {
+  if (g_ahead == 0) return;
+  const std::uint64_t ahead = g_ahead;
+  g_ahead = 0;
+  if (CurrentBackend().Now() < ahead) SleepUntil(ahead, false);
+}
+
+}  // namespace
+
+std::uint64_t Now() {
+  Settle();
+  return CurrentBackend().Now();
+}
 
 void WaitUntil(std::uint64_t t, bool wakeOnKey) {
-  CurrentBackend().WaitUntil(t, wakeOnKey);
-  detail::AudioCatchUp(Now());
+  // A plain wait past the time shown covers the sleep to it.
+  if (!wakeOnKey && t >= g_ahead) g_ahead = 0;
+  Settle();
+  SleepUntil(t, wakeOnKey);
 }
 
 }  // namespace pc::clock
+
+namespace pc::detail {
+
+std::uint64_t ClockSeen() { return std::max(CurrentBackend().Now(), clock::g_ahead); }
+
+void ShowClockAhead(std::uint64_t t) { clock::g_ahead = std::max(clock::g_ahead, t); }
+
+void ResetClock() { clock::g_ahead = 0; }
+
+}  // namespace pc::detail

@@ -13,6 +13,7 @@ void ResetPorts();
 void ResetBios();
 void ResetConsole();
 void ResetAudio();
+void ResetClock();
 // Forgets the files the DOS services wrote (they go on from their own bytes).
 void ResetDos();
 
@@ -30,6 +31,14 @@ void SetCursor(CursorPos pos);
 // The console takes its attribute from the cell under the cursor (blink bit
 // cleared), as the run time does when it starts.
 void StartConsole();
+
+// The clock as the program has been shown it: at least the backend's time.
+// A read that shows the machine ahead of that time (a change of the input
+// status within a frame, which nothing else the program sees marks) leaves
+// the sleep to it for the next look at the clock or wait, so that a polling
+// loop sleeps once a frame, to the retrace, and not at every change.
+std::uint64_t ClockSeen();
+void ShowClockAhead(std::uint64_t t);
 
 // The machine pulls the audio source itself when no device does.
 void AudioCatchUp(std::uint64_t now);

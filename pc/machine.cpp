@@ -24,6 +24,7 @@ std::optional<trace::Event> g_pending;  // with a sink: the latest event, still 
 
 void Reset(std::unique_ptr<Backend> backend) {
   g_backend = std::move(backend);
+  detail::ResetClock();
   detail::ResetAudio();
   detail::ResetMemory();
   detail::ResetPorts();

@@ -39,13 +39,19 @@ std::uint64_t NextStatusChange(std::uint64_t t) {
 }
 
 std::uint8_t ReadStatus() {
-  std::uint64_t t = clock::Now();
+  std::uint64_t t = detail::ClockSeen();
   std::uint8_t value = StatusAt(t);
   if (g_haveStatus && value == g_lastStatus) {
-    // A polling loop would see nothing new before the next change: wait for
-    // it, and report the value as it is right at that change.
+    // A polling loop would see nothing new before the next change: report
+    // the value as it is right at that change. The retrace's start is
+    // waited for; the changes within a frame are only shown, the sleep to
+    // them left for the program's next look at the clock.
     t = NextStatusChange(t);
-    clock::WaitUntil(t);
+    if (t % clock::kFrameMicros == 0) {
+      clock::WaitUntil(t);
+    } else {
+      detail::ShowClockAhead(t);
+    }
     value = StatusAt(t);
   }
   if (g_haveStatus && (value & kStatusVerticalRetrace) && !(g_lastStatus & kStatusVerticalRetrace)) {

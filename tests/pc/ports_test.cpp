@@ -3,6 +3,7 @@
 #include "pc/clock.h"
 #include "pc/headless/headless.h"
 #include "pc/host.h"
+#include "pc/machine.h"
 #include "pc/ports.h"
 
 namespace {
@@ -70,6 +71,45 @@ TEST_F(Ports, DisplayDisabledCoversTheRetraceAndTheBlankingAfterIt) {
   // ... then the end of the blanking.
   EXPECT_EQ(pc::In(pc::kInputStatus) & 0x09, 0x00);
   EXPECT_EQ(pc::clock::Now() - start, pc::clock::kBlankMicros);
+}
+
+// The headless backend, counting the sleeps the machine asks of it.
+class SleepCounter : public pc::Backend {
+ public:
+  explicit SleepCounter(int* sleeps) : inner_(pc::headless::MakePlain()), sleeps_(sleeps) {}
+  void Start() override { inner_->Start(); }
+  void Stop() override { inner_->Stop(); }
+  std::uint64_t Now() override { return inner_->Now(); }
+  void WaitUntil(std::uint64_t t, bool wakeOnKey) override {
+    ++*sleeps_;
+    inner_->WaitUntil(t, wakeOnKey);
+  }
+  void Poll() override { inner_->Poll(); }
+
+ private:
+  std::unique_ptr<pc::Backend> inner_;
+  int* sleeps_;
+};
+
+TEST(PortsSleeping, ARetraceWaitSleepsOnceAFrameWhereverInTheFrameItStarts) {
+  int sleeps = 0;
+  pc::Reset(std::make_unique<SleepCounter>(&sleeps));
+  // Started within the retrace, within the blanking after it, and after both.
+  for (const std::uint64_t into : {std::uint64_t{0}, std::uint64_t{30}, std::uint64_t{700}, std::uint64_t{5000}}) {
+    WaitForRetrace();
+    const std::uint64_t frame = pc::clock::FrameAt(pc::clock::Now());
+    if (into > 0) pc::clock::WaitUntil(pc::clock::FrameStart(frame) + into);
+    sleeps = 0;
+    EXPECT_EQ(WaitForRetrace(), pc::clock::FrameStart(frame + 1)) << into;
+    EXPECT_EQ(sleeps, 1) << into;
+  }
+  // A look at the clock after a change within the frame finds it at that change.
+  sleeps = 0;
+  EXPECT_EQ(pc::In(pc::kInputStatus) & 0x09, 0x01);
+  EXPECT_EQ(sleeps, 0);
+  EXPECT_EQ(pc::clock::Now() % pc::clock::kFrameMicros, pc::clock::kRetraceMicros);
+  EXPECT_EQ(sleeps, 1);
+  pc::headless::Start();
 }
 
 TEST_F(Ports, TraceCountsDacUploadsWithTheirBytes) {
