@@ -196,6 +196,7 @@ class TerminalBackend final : public Backend {
     if (!tty::Active()) fds[0].fd = -1;
     const int ready = ppoll(fds, static_cast<nfds_t>(count), limit, nullptr);
     if (ready != 0 && (ready < 0 || fds[0].revents != 0 || fds[1].revents != 0)) lookDue_ = true;
+    lastLook_ = Now();  // whatever was there, poll has seen
     if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       raise(SIGHUP);  // the terminal has gone: end as a hangup does
     }
@@ -216,8 +217,8 @@ class TerminalBackend final : public Backend {
 
   // The terminal's input and the signal pipe are read when the last sleep
   // found them readable (what comes while the program runs wakes the next
-  // sleep at once), and at least once a frame: most waits are a few to a
-  // frame and would each cost two reads that find nothing.
+  // sleep at once), and when no sleep has looked at them for a frame: a wait
+  // that sleeps would otherwise cost two reads that find nothing.
   void TakeEvents() {
     const std::uint64_t now = Now();
     const bool look = lookDue_ || now >= lastLook_ + clock::kFrameMicros;
@@ -402,7 +403,7 @@ class TerminalBackend final : public Backend {
   bool changed_ = true;
   bool fits_ = true;
   bool lookDue_ = true;         // the input or the signal pipe may hold something
-  std::uint64_t lastLook_ = 0;  // when they were read last
+  std::uint64_t lastLook_ = 0;  // when they were read or polled last
   int columns_ = kColumns, rows_ = kRows;
 };
 
