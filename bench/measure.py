@@ -299,10 +299,13 @@ def loader_in_window(build, x, rows):
     return sounds
 
 
-def loader_terminal_scene(build, size, colours=None, rate=None, seconds=10):
+def loader_terminal_scene(build, size, colours=None, rate=None, seconds=10, traced=False):
     """Runs the loader in a pseudo-terminal into its first scene and measures
-    `seconds` of it: bytes a second written, CPU in % of a core, and from its
-    trace the mean and largest time between the retraces it waited for."""
+    `seconds` of it: bytes a second written, CPU in % of a core, and when
+    traced, from its trace the mean and largest time between the retraces it
+    waited for. The trace is a line for each of the scene's 12,600 DAC
+    uploads a second, about a third of the loader's own CPU: the CPU of a run
+    as people run it comes from a run without it."""
     env = terminal_env()
     if colours:
         env["PC_COLOR"] = colours
@@ -311,8 +314,9 @@ def loader_terminal_scene(build, size, colours=None, rate=None, seconds=10):
     for name in ("SDL_AUDIODRIVER", "PULSE_SERVER"):
         env.pop(name, None)
     env["SSH_CONNECTION"] = "10.0.0.2 50000 10.0.0.1 22"
-    trace = tempfile.NamedTemporaryFile(prefix="mvt-trace-", delete=False).name
-    env["PC_TRACE"] = trace
+    trace = tempfile.NamedTemporaryFile(prefix="mvt-trace-", delete=False).name if traced else None
+    if traced:
+        env["PC_TRACE"] = trace
     with tempfile.TemporaryDirectory() as cwd:
         p = Pty([os.path.join(build, "loader", "loader")], env, cwd, size, rate)
         time.sleep(4.0)  # the fade, the white flash, into the first scene
@@ -325,6 +329,8 @@ def loader_terminal_scene(build, size, colours=None, rate=None, seconds=10):
             per_second = (len(p.output) - start_bytes) / elapsed
         os.kill(p.pid, signal.SIGTERM)
         p.end()
+    if not traced:
+        return per_second, share, None, None
     retraces = []
     with open(trace) as f:
         for line in f:
@@ -340,14 +346,13 @@ def loader_in_terminal(build, rows):
     for size, colours, budget, limit in (((80, 25), None, "under 1 MB/s", 1e6),
                                          ((80, 25), "256", "about half of 24-bit", None),
                                          ((160, 50), None, "(report)", None)):
-        per_second, share, period, _ = loader_terminal_scene(build, size, colours)
+        per_second, share, _, _ = loader_terminal_scene(build, size, colours)
         what = "256 colours" if colours else "24-bit colour"
         rows.append((f"loader, first scene in a {size[0]}x{size[1]} terminal, {what}: bytes written", budget,
                      f"{per_second / 1000:.0f} kB/s", per_second < limit if limit else None))
         rows.append((f"  its CPU (no sound)", "under 2 %" if size == (80, 25) else "(report)", f"{share:.2f} %",
                      share < 2 if size == (80, 25) else None))
-        rows.append((f"  its frame period", "14.286 ms", f"{period:.3f} ms", None))
-    per_second, share, period, longest = loader_terminal_scene(build, (80, 25), rate=50000, seconds=20)
+    per_second, share, period, longest = loader_terminal_scene(build, (80, 25), rate=50000, seconds=20, traced=True)
     rows.append(("loader, 80x25 terminal read at 50 kB/s: frame period", "14.286 ms",
                  f"mean {period:.3f}, max {longest:.2f} ms", abs(period - 14.286) < 0.05))
     rows.append(("  bytes taken by the terminal meanwhile", "(report)", f"{per_second / 1000:.1f} kB/s", None))
