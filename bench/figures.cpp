@@ -5,6 +5,7 @@
 // takes on the headless machine.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "loader/scroller.h"
 #include "loader/title_scene.h"
 #include "music/hsc.h"
+#include "pc/audio.h"
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/headless/headless.h"
@@ -135,6 +137,38 @@ void MusicSecond(benchmark::State& state, const char* emulation) {
 }
 BENCHMARK_CAPTURE(MusicSecond, ym3812, "ym3812")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MusicSecond, nuked, "nuked")->Unit(benchmark::kMillisecond);
+
+// The same second pulled as a sound device pulls it: a block of 4,096 frames,
+// then a pause as long as the block plays. The figure is the thread's CPU
+// time for the pulls alone: what the work costs on this machine when it
+// comes in bursts to an idle core, as on the sound thread.
+void MusicSecondInBlocks(benchmark::State& state, const char* emulation) {
+  setenv("PC_OPL", emulation, 1);
+  pc::headless::Start();
+  pc::host::SetAudioRecorder([](const std::int16_t*, std::size_t, int) {});
+  music::HscStart(mvt::data::SongData, mvt::data::SongDataSize);
+  constexpr std::uint64_t kBlock = 4096;
+  const std::uint64_t blockMicros = kBlock * 1000000 / static_cast<std::uint64_t>(pc::audio::Rate());
+  const auto cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  for (auto _ : state) {
+    double spent = 0;
+    for (std::uint64_t played = 0; played < 1000000; played += blockMicros) {
+      usleep(static_cast<useconds_t>(blockMicros));
+      const double before = cpu();
+      pc::clock::WaitUntil(pc::clock::Now() + blockMicros);
+      spent += cpu() - before;
+    }
+    state.SetIterationTime(spent);
+  }
+  music::HscStop();
+  unsetenv("PC_OPL");
+}
+BENCHMARK_CAPTURE(MusicSecondInBlocks, ym3812, "ym3812")->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MusicSecondInBlocks, nuked, "nuked")->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The headless machine with the terminal's encoder watching: after every
 // wait, the screen is composed and encoded as the terminal backend does at

@@ -455,6 +455,11 @@ def benchmarks(build, rows):
                  f"{music['ym3812']:.2f} ms ({music['ym3812'] / 10:.2f} %)", music["ym3812"] < 20))
     rows.append(("  the same on Nuked OPL3 (PC_OPL=nuked)", "(report)",
                  f"{music['nuked']:.2f} ms ({music['nuked'] / 10:.2f} %)", None))
+    for emulation in ("ym3812", "nuked"):
+        t = us(f"MusicSecondInBlocks/{emulation}/iterations:2/manual_time") / 1e3
+        music[f"{emulation} in blocks"] = t
+        rows.append((f"  the same ({emulation}) pulled in 4,096-frame blocks, each after a pause as long",
+                     "(report)", f"{t:.2f} ms ({t / 10:.2f} %)", None))
     t = results["TerminalRefreshBytes/iterations:1"]
     rows.append(("terminal refresh after one marquee step (title, 24-bit)", "under 400 bytes",
                  f"mean {t['marquee_step_bytes_mean']:.0f}, max {t['marquee_step_bytes_max']:.0f} bytes",
@@ -478,6 +483,11 @@ def sound_thread_against_music(sounds, music, rows):
         bench = music[emulation] / 10
         rows.append((name, "within 1.5 times", f"{sound:.2f} % against {bench:.2f} %: {sound / bench:.2f} times",
                      sound <= 1.5 * bench))
+        # The same work in the device's rhythm: what bursts to an idle core
+        # cost on this machine, so what of the thread is the thread's own.
+        blocks = music[f"{emulation} in blocks"] / 10
+        rows.append(("  against the music pulled in blocks as the device pulls it", "(report)",
+                     f"{sound:.2f} % against {blocks:.2f} %: {sound / blocks:.2f} times", None))
 
 
 def loudness(build, rows):
