@@ -46,6 +46,8 @@ constexpr std::uint64_t kStaleMicros = 4 * clock::kFrameMicros;
 // takes the window's events; the backend's own frame timer is held back by a
 // frame and this much, so that it only runs when the retraces stop.
 constexpr std::uint64_t kRetraceSlackMicros = 2000;
+// SDL's events that come from no connection are taken within this long.
+constexpr std::uint64_t kPumpMicros = 100000;
 // Around the picture, in the window's pixels.
 constexpr std::uint32_t kBlack = 0xFF000000u;
 
@@ -156,7 +158,14 @@ class WindowBackend final : public Backend {
 
   // One look into the display connection, then what it brought.
   void TakeEvents() {
-    SDL_PumpEvents();
+    // SDL's pump reads the connection until it finds nothing, four reads a
+    // frame: it runs when the connection has something, and at least every
+    // kPumpMicros for what SDL makes itself (the quit of a signal).
+    const std::uint64_t now = Now();
+    if (x11::EventsWaiting() || now >= lastPump_ + kPumpMicros) {
+      lastPump_ = now;
+      SDL_PumpEvents();
+    }
     EndIfLost();
     std::array<SDL_Event, 16> events;
     int count;
@@ -372,6 +381,7 @@ class WindowBackend final : public Backend {
   bool layoutDue_ = true;  // the window was resized or uncovered: redraw it all
   std::uint64_t nextFrame_ = 0;
   std::uint64_t lastFrameShown_ = 0;
+  std::uint64_t lastPump_ = 0;  // when SDL last took the connection's events
   FrameCache shown_;     // what the window shows
   Update update_;        // what the latest look at the display drew again
   display::State look_;  // the display as the latest text refresh found it

@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -102,6 +103,13 @@ void Closed() {
   XSetIOErrorHandler(g_previousIoError);
   g_watching = false;
   g_display = nullptr;
+}
+
+bool EventsWaiting() {
+  if (g_display == nullptr || g_lost.load() != Loss::kNone) return true;
+  if (XEventsQueued(g_display, QueuedAlready) > 0) return true;
+  pollfd fd{ConnectionNumber(g_display), POLLIN, 0};
+  return poll(&fd, 1, 0) != 0;
 }
 
 Loss Lost() { return g_lost.load(); }

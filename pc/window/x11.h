@@ -35,6 +35,11 @@ void Unwatch();
 // they are (closing them would break them again) for the process's end.
 void Closed();
 
+// Whether the window's connection may have events for SDL: some already
+// read, or its socket readable. True where the window is not shown through
+// X11, whose events only SDL can tell.
+bool EventsWaiting();
+
 Loss Lost();
 // The display's name (kDisplay) or the error's text (kError).
 std::string Detail();
