@@ -77,7 +77,7 @@ namespace detail {
 void TraceEvent(trace::Kind kind, std::uint8_t first, std::uint16_t bytes) {
   g_uploadOpen = kind == trace::Kind::kDacUpload;
   if (!g_traceOn) return;
-  const std::uint64_t now = g_backend ? g_backend->Now() : 0;
+  const std::uint64_t now = g_backend ? ClockSeen() : 0;  // the time the program is at
   const trace::Event e{kind, now, clock::FrameAt(now), first, bytes};
   if (!g_sink) {
     g_events.push_back(e);
