@@ -46,8 +46,10 @@ constexpr std::uint64_t kStaleMicros = 4 * clock::kFrameMicros;
 // takes the window's events; the backend's own frame timer is held back by a
 // frame and this much, so that it only runs when the retraces stop.
 constexpr std::uint64_t kRetraceSlackMicros = 2000;
-// SDL's events that come from no connection are taken within this long.
-constexpr std::uint64_t kPumpMicros = 100000;
+// SDL's events that do not come through the window's connection (the quit
+// of a signal, text an input method commits over its own bus) are taken
+// within this long.
+constexpr std::uint64_t kPumpMicros = 50000;
 // Around the picture, in the window's pixels.
 constexpr std::uint32_t kBlack = 0xFF000000u;
 
@@ -160,7 +162,7 @@ class WindowBackend final : public Backend {
   void TakeEvents() {
     // SDL's pump reads the connection until it finds nothing, four reads a
     // frame: it runs when the connection has something, and at least every
-    // kPumpMicros for what SDL makes itself (the quit of a signal).
+    // kPumpMicros for the rest.
     const std::uint64_t now = Now();
     if (x11::EventsWaiting() || now >= lastPump_ + kPumpMicros) {
       lastPump_ = now;
