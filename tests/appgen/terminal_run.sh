@@ -7,13 +7,9 @@
 # Usage: terminal_run.sh APPGEN
 set -u
 appgen=$(realpath "$1")
-work=$(mktemp -d)
-socket="mvt-appgen-$$"
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/../tmux_server.sh" appgen
 mkdir "$work/terminal" "$work/headless"
-
-t() { tmux -L "$socket" -f /dev/null "$@"; }
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*"; exit 1; }  # the run cannot go on past a wrong step
 
 # The applicant, as pairs of tmux keys and the same keys in a key script.
 steps=(

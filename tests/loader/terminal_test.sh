@@ -8,13 +8,7 @@
 set -u
 loader=$(realpath "$1")
 columns=${2:-80} rows=${3:-25}
-work=$(mktemp -d)
-socket="mvt-loader-terminal-$$"
-failures=0
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
-
-t() { tmux -L "$socket" -f /dev/null "$@"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../tmux_server.sh" loader-terminal
 
 # Waits (up to 15 s) until the screen, with its colours, matches the pattern.
 wait_for() {

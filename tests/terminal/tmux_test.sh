@@ -7,13 +7,7 @@
 set -u
 scenario=$1
 driver=$(realpath "$2")
-work=$(mktemp -d)
-socket="mvt-terminal-$scenario-$$"
-failures=0
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
-
-t() { tmux -L "$socket" -f /dev/null "$@"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../tmux_server.sh" "terminal-$scenario"
 
 # Waits (up to 10 s) until the screen holds the text.
 wait_for() {

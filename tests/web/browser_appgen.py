@@ -11,18 +11,13 @@ import sys
 import tempfile
 import time
 
-try:
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-    from page_driver import serve, chromium
-    from selenium.webdriver.common.action_chains import ActionChains
-    from selenium.webdriver.common.by import By
-    from selenium.webdriver.common.keys import Keys
-except ImportError:
-    print('selenium is not installed', file=sys.stderr)
-    sys.exit(77)
-if not (shutil.which('chromium') and shutil.which('chromedriver')):
-    print('chromium or chromedriver is not installed', file=sys.stderr)
-    sys.exit(77)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser_needed import require_browser
+require_browser()
+from page_driver import serve, chromium
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
 native, site, fixtures, script = sys.argv[1:5]
 native = os.path.abspath(native)

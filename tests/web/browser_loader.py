@@ -17,17 +17,12 @@ import tempfile
 import time
 import urllib.parse
 
-try:
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-    from page_driver import serve, chromium
-    from selenium.webdriver.common.action_chains import ActionChains
-    from selenium.webdriver.common.by import By
-except ImportError:
-    print('selenium is not installed', file=sys.stderr)
-    sys.exit(77)
-if not (shutil.which('chromium') and shutil.which('chromedriver')):
-    print('chromium or chromedriver is not installed', file=sys.stderr)
-    sys.exit(77)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser_needed import require_browser
+require_browser()
+from page_driver import serve, chromium
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
 
 native, site = os.path.abspath(sys.argv[1]), sys.argv[2]
 # Snapshots at retraces of the first scene and of the title scene, one as the
