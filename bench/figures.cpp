@@ -1,6 +1,6 @@
 // The in-process figures: what a frame of each loader scene costs together
 // with turning the rows of it that changed into window pixels, what a second of
-// music costs, how many bytes the terminal is sent for a marquee step and a
+// music costs, what memory costs after a sleep, how many bytes the terminal is sent for a marquee step and a
 // fade step over the title screen, and how long a whole scripted appgen run
 // takes on the headless machine.
 #include <benchmark/benchmark.h>
@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,41 @@ void MusicSecondInBlocks(benchmark::State& state, const char* emulation) {
 }
 BENCHMARK_CAPTURE(MusicSecondInBlocks, ym3812, "ym3812")->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MusicSecondInBlocks, nuked, "nuked")->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// What this machine charges for memory that sat through a sleep: one read of
+// each cache line of a table in a scattered order, as an emulator's table
+// lookups go, right after a sleep as long as a sound block plays, or back to
+// back. Where the caches keep the table through the sleep
+// the two are alike; where they do not, every wake-up pays its whole
+// working set again, whatever the program does with it.
+void TableReadAfterSleep(benchmark::State& state) {
+  const auto bytes = static_cast<std::size_t>(state.range(0)) * 1024;
+  const bool slept = state.range(1) != 0;
+  std::vector<std::uint64_t> table(bytes / sizeof(std::uint64_t));
+  std::iota(table.begin(), table.end(), std::uint64_t{1});
+  const auto cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  constexpr std::size_t kLine = 64 / sizeof(std::uint64_t);
+  std::vector<std::uint32_t> order(table.size() / kLine);
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i * kLine);
+  std::shuffle(order.begin(), order.end(), std::minstd_rand(1));
+  for (auto _ : state) {
+    if (slept) usleep(93000);
+    const double before = cpu();
+    std::uint64_t sum = 0;
+    for (const std::uint32_t i : order) sum += table[i];
+    benchmark::DoNotOptimize(sum);
+    state.SetIterationTime(cpu() - before);
+  }
+}
+BENCHMARK(TableReadAfterSleep)
+    ->ArgsProduct({{16, 256, 1024}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMicrosecond);
 
 // The headless machine with the terminal's encoder watching: after every
 // wait, the screen is composed and encoded as the terminal backend does at

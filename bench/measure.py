@@ -460,6 +460,13 @@ def benchmarks(build, rows):
         music[f"{emulation} in blocks"] = t
         rows.append((f"  the same ({emulation}) pulled in 4,096-frame blocks, each after a pause as long",
                      "(report)", f"{t:.2f} ms ({t / 10:.2f} %)", None))
+    reads = []
+    for kb in (16, 256, 1024):
+        back = us(f"TableReadAfterSleep/{kb}/0/iterations:10/manual_time")
+        slept = us(f"TableReadAfterSleep/{kb}/1/iterations:10/manual_time")
+        reads.append(f"{kb} KB {slept:.0f} against {back:.0f} us")
+    rows.append(("this machine: a scattered read of a table right after a 93 ms sleep, against back to back",
+                 "(report)", ", ".join(reads), None))
     t = results["TerminalRefreshBytes/iterations:1"]
     rows.append(("terminal refresh after one marquee step (title, 24-bit)", "under 400 bytes",
                  f"mean {t['marquee_step_bytes_mean']:.0f}, max {t['marquee_step_bytes_max']:.0f} bytes",
