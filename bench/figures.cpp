@@ -1,8 +1,8 @@
 // The in-process figures: what a frame of each loader scene costs together
 // with turning the rows of it that changed into window pixels, what a second of
-// music costs, what memory costs after a sleep, how many bytes the terminal is sent for a marquee step and a
-// fade step over the title screen, and how long a whole scripted appgen run
-// takes on the headless machine.
+// music costs, what memory costs after a sleep, how many bytes the terminal is
+// sent for a marquee step and a fade step over the title screen, and how long
+// a whole scripted appgen run takes on the headless machine.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -139,6 +139,14 @@ void MusicSecond(benchmark::State& state, const char* emulation) {
 BENCHMARK_CAPTURE(MusicSecond, ym3812, "ym3812")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MusicSecond, nuked, "nuked")->Unit(benchmark::kMillisecond);
 
+// The CPU time this thread has taken, in seconds: what a burst of work costs,
+// without the sleeps between bursts.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The same second pulled as a sound device pulls it: a block of 4,096 frames,
 // then a pause as long as the block plays. The figure is the thread's CPU
 // time for the pulls alone: what the work costs on this machine when it
@@ -150,18 +158,13 @@ void MusicSecondInBlocks(benchmark::State& state, const char* emulation) {
   music::HscStart(mvt::data::SongData, mvt::data::SongDataSize);
   constexpr std::uint64_t kBlock = 4096;
   const std::uint64_t blockMicros = kBlock * 1000000 / static_cast<std::uint64_t>(pc::audio::Rate());
-  const auto cpu = [] {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-  };
   for (auto _ : state) {
     double spent = 0;
     for (std::uint64_t played = 0; played < 1000000; played += blockMicros) {
       usleep(static_cast<useconds_t>(blockMicros));
-      const double before = cpu();
+      const double before = ThreadSeconds();
       pc::clock::WaitUntil(pc::clock::Now() + blockMicros);
-      spent += cpu() - before;
+      spent += ThreadSeconds() - before;
     }
     state.SetIterationTime(spent);
   }
@@ -174,30 +177,25 @@ BENCHMARK_CAPTURE(MusicSecondInBlocks, nuked, "nuked")->UseManualTime()->Iterati
 // What this machine charges for memory that sat through a sleep: one read of
 // each cache line of a table in a scattered order, as an emulator's table
 // lookups go, right after a sleep as long as a sound block plays, or back to
-// back. Where the caches keep the table through the sleep
-// the two are alike; where they do not, every wake-up pays its whole
-// working set again, whatever the program does with it.
+// back. Where the caches keep the table through the sleep the two are alike;
+// where they do not, every wake-up pays its whole working set again, whatever
+// the program does with it.
 void TableReadAfterSleep(benchmark::State& state) {
   const auto bytes = static_cast<std::size_t>(state.range(0)) * 1024;
   const bool slept = state.range(1) != 0;
   std::vector<std::uint64_t> table(bytes / sizeof(std::uint64_t));
   std::iota(table.begin(), table.end(), std::uint64_t{1});
-  const auto cpu = [] {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-  };
   constexpr std::size_t kLine = 64 / sizeof(std::uint64_t);
   std::vector<std::uint32_t> order(table.size() / kLine);
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i * kLine);
   std::shuffle(order.begin(), order.end(), std::minstd_rand(1));
   for (auto _ : state) {
     if (slept) usleep(93000);
-    const double before = cpu();
+    const double before = ThreadSeconds();
     std::uint64_t sum = 0;
     for (const std::uint32_t i : order) sum += table[i];
     benchmark::DoNotOptimize(sum);
-    state.SetIterationTime(cpu() - before);
+    state.SetIterationTime(ThreadSeconds() - before);
   }
 }
 BENCHMARK(TableReadAfterSleep)
