@@ -12,11 +12,27 @@ demo=$1 xdrive=$2 work=$3
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
 rm -rf "$work" && mkdir -p "$work" || exit 1
 
-# A display number of our own: the first free one from 140 on.
-display=140
-while [ -e /tmp/.X$display-lock ] || [ -e /tmp/.X11-unix/X$display ]; do display=$((display + 1)); done
-Xvfb :$display -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+# start_xvfb NAME [ARGS...]: a display of our own, its number chosen by the
+# server itself (-displayfd), so that runs side by side never take the same
+# one; sets $display_number once the server is ready, $server_pid at once.
+start_xvfb() {
+  local name=$1
+  shift
+  : >"$work/$name.display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" 3>"$work/$name.display" >"$work/$name.log" 2>&1 &
+  server_pid=$!
+  display_number=
+  for _ in $(seq 100); do
+    display_number=$(head -1 "$work/$name.display")
+    [ -n "$display_number" ] && return 0
+    sleep 0.1
+  done
+  echo "FAIL: Xvfb did not start: $(cat "$work/$name.log")"
+  exit 1
+}
+start_xvfb xvfb
+xvfb=$server_pid
+display=$display_number
 demoPid=
 cleanup() {
   [ -n "$demoPid" ] && kill "$demoPid" 2>/dev/null
@@ -25,7 +41,6 @@ cleanup() {
 }
 trap cleanup EXIT
 export DISPLAY=:$display
-for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$display ] && break; sleep 0.1; done
 
 fail() { echo "FAIL: $*"; exit 1; }
 # pixel FILE X Y: the "r g b" of one pixel of a PNG.
@@ -149,12 +164,10 @@ ended destroyed 0
 
 # A server without shared memory: SDL's surface shows the same picture, on
 # one connection less.
-other=$((display + 1))
-while [ -e /tmp/.X$other-lock ] || [ -e /tmp/.X11-unix/X$other ]; do other=$((other + 1)); done
-Xvfb :$other -screen 0 1280x1024x24 -nolisten tcp -extension MIT-SHM >"$work/xvfb-noshm.log" 2>&1 &
-noshm=$!
+start_xvfb xvfb-noshm -extension MIT-SHM
+noshm=$server_pid
+other=$display_number
 trap 'cleanup; kill $noshm 2>/dev/null' EXIT
-for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$other ] && break; sleep 0.1; done
 mkdir -p "$work/noshm"
 DISPLAY=:$other PC_SCALE=2 PC_SCREENSHOT_DIR="$work/noshm" run noshm
 sleep 0.5
