@@ -520,7 +520,7 @@ def loudness(build, rows):
 
 
 def web_figures(build, x, seconds, rows):
-    site = os.path.join(ROOT, "build-web", "site")
+    site = os.path.join(ROOT, "build", "web", "site")
     if not os.path.exists(os.path.join(site, "loader.js")):
         print("  (no web build: ./dev web makes one)", file=sys.stderr)
         return

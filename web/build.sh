@@ -1,13 +1,12 @@
 #!/bin/bash
 # Builds the programs for the web with emscripten, the converters taken from
 # a native build.  Usage: web/build.sh NATIVE_BUILD WEB_BUILD
-# Ends with 77 (a skip to ctest) where emscripten is not installed.
 set -eu
 native=$(realpath "$1") web=$2
 source=$(CDPATH='' cd -- "$(dirname -- "$0")/.." && pwd)
 if ! command -v emcmake >/dev/null; then
   echo "emscripten is not installed (./dev web installs it)" >&2
-  exit 77
+  exit 1
 fi
 # Debian's emscripten runs its own node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

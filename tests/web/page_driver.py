@@ -1,4 +1,4 @@
-# Headless Chromium on the site in build-web/site, served from 127.0.0.1:
+# Headless Chromium on the site of the web build, served from 127.0.0.1:
 # what the browser tests and the screenshots share.
 import contextlib
 import functools
