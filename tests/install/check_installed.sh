@@ -36,10 +36,15 @@ PC_BACKEND=headless PC_KEYS='xab<Enter>Zed<Enter>Jo Doe<Enter>3135550100<Enter>2
   fail "mvt-appgen ended with status $?"
 [ -f ab-MVT.APP ] || fail "mvt-appgen wrote no ab-MVT.APP"
 grep -q 'Real Name:  Jo Doe' ab-MVT.APP || fail "ab-MVT.APP lacks the applicant's name"
-setting() { local line; line=$(grep -m1 "^$1:" "$cache") || fail "$cache holds no $1"; printf '%s' "${line#*=}"; }
-for line in "$(printf '%11s%s %s' '' "$(setting MVT_UPLOAD_BOARD_NAME)" "$(setting MVT_UPLOAD_BOARD_PHONE)")" \
-            "$(printf '%22sAlias: %s' '' "$(setting MVT_UPLOAD_ALIAS)")" \
-            "$(printf '%19sPassword: %s  ' '' "$(setting MVT_UPLOAD_PASSWORD)")"; do
+# Its header's upload lines hold the details BUILD was configured with.
+declare -A upload
+for name in MVT_UPLOAD_BOARD_NAME MVT_UPLOAD_BOARD_PHONE MVT_UPLOAD_ALIAS MVT_UPLOAD_PASSWORD; do
+  entry=$(grep -m1 "^$name:" "$cache") || fail "$cache holds no $name"
+  upload[$name]=${entry#*=}
+done
+for line in "$(printf '%11s%s %s' '' "${upload[MVT_UPLOAD_BOARD_NAME]}" "${upload[MVT_UPLOAD_BOARD_PHONE]}")" \
+            "$(printf '%22sAlias: %s' '' "${upload[MVT_UPLOAD_ALIAS]}")" \
+            "$(printf '%19sPassword: %s  ' '' "${upload[MVT_UPLOAD_PASSWORD]}")"; do
   grep -qxF -- "$line"$'\r' ab-MVT.APP || fail "ab-MVT.APP's header lacks the build's line '$line'"
 done
 
