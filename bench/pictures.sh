@@ -1,49 +1,69 @@
 #!/usr/bin/env bash
-# Regenerates the README's pictures in docs/pictures/ from headless runs:
-# appgen's screens as a scripted applicant fills them in (bench/pictures.keys)
-# and the loader's two scenes at chosen frames, doubled.
-#   bench/pictures.sh [BUILD_DIR]     (default: build-bench)
+# Makes the README's pictures from headless runs in virtual time, so that the
+# same build makes the same bytes every time:
+#   bench/pictures.sh BUILD [WEB_BUILD [OUT]]
+# appgen's screens as a scripted applicant fills them in (bench/pictures.keys);
+# the loader's two scenes at chosen frames, doubled, and the same frames as
+# the terminal backend shows them at 80 x 25 and 160 x 50; with WEB_BUILD, the
+# frame of the web build's own run (under node) at the 4:3 size of the page.
+# OUT (default docs/pictures) receives them.
+#   bench/pictures.sh --check BUILD [WEB_BUILD]
+# makes them into a scratch folder instead and tells which differ from the
+# committed ones (exit 1 where any does).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-bench}
-out=docs/pictures
+check=0
+if [ "${1:-}" = --check ]; then
+  check=1
+  shift
+fi
+build=$(realpath "${1:?usage: bench/pictures.sh [--check] BUILD [WEB_BUILD [OUT]]}")
+web=${2:+$(realpath "$2")}
+[ -z "$web" ] || [ -f "$web/loader/loader.js" ] || { echo "pictures: no web build in $web (./dev web makes it)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$out" "$work/appgen" "$work/loader"
+if [ $check = 1 ]; then out=$work/out; else out=${3:-docs/pictures}; fi
+mkdir -p "$out" "$work/appgen" "$work/loader" "$work/web"
+kit=$PWD
 
 # appgen: one snapshot per screen, each where the applicant has filled it in.
-(cd "$work/appgen" && PC_BACKEND=headless PC_KEYS_FILE="$OLDPWD/bench/pictures.keys" PC_SNAPSHOT_DIR=. \
-  "$OLDPWD/$build/appgen/appgen")
+(cd "$work/appgen" && PC_BACKEND=headless PC_KEYS_FILE="$kit/bench/pictures.keys" PC_SNAPSHOT_DIR=. \
+  "$build/appgen/appgen")
 for screen in title applicant rolemenu question notes closing; do
   cp "$work/appgen/$screen.png" "$out/appgen-$screen.png"
 done
 
-# loader: the scroller scene at frame 730, the title scene at 1040.
-PC_BACKEND=headless PC_KEYS='<@12s>x<@22s>x' PC_SNAPSHOT_DIR="$work/loader" PC_SNAPSHOT_FRAMES=730,1040 \
+# loader: the scroller scene at frame 730, the title scene at 1040; in a
+# window doubled, in a terminal at 80 x 25 and 160 x 50.
+keys='<@12s>x<@22s>x'
+PC_BACKEND=headless PC_KEYS=$keys PC_SNAPSHOT_DIR="$work/loader" PC_SNAPSHOT_FRAMES=730,1040 \
   "$build/loader/loader" >/dev/null
-for shot in scroller:000730 title:001040; do
-  name=${shot%%:*} frame=${shot##*:}
-  "$build/bench/mvt_frame_picture" 2 "$work/loader/frame-$frame.frame" "$work/loader/frame-$frame.dac" \
-    "$out/loader-$name.png"
+for shot in scroller:000730:80:25 title:001040:160:50; do
+  IFS=: read -r name frame columns rows <<<"$shot"
+  snapshot=$work/loader/frame-$frame
+  "$build/bench/mvt_frame_picture" 2 "$snapshot.frame" "$snapshot.dac" "$out/loader-$name.png"
+  "$build/bench/mvt_terminal_picture" "$columns" "$rows" "$snapshot.frame" "$snapshot.dac" \
+    "$out/loader-terminal-$name.png"
 done
-# loader in a terminal: tmux at 80 x 25 in the first scene, at 160 x 50 in the
-# title scene (real time: the frames differ from run to run).
-if command -v tmux >/dev/null; then
-  socket="mvt-pictures-$$"
-  t() { tmux -L "$socket" -f /dev/null "$@"; }
-  # NAME:COLUMNS:ROWS:KEY:SHOT, KEY (a key ending the first scene, 0 for none)
-  # and SHOT in seconds from the start.
-  for shot in scroller:80:25:0:9 title:160:50:8:14; do
-    IFS=: read -r name columns rows key seconds <<<"$shot"
-    t new-session -d -s run -x "$columns" -y "$rows" "env -u DISPLAY -u WAYLAND_DISPLAY $build/loader/loader"
-    t set -g status off
-    if [ "$key" != 0 ]; then
-      sleep "$key"
-      t send-keys -t run Space
-    fi
-    sleep $((seconds - key))
-    t capture-pane -p -e -t run | "$build/bench/mvt_cell_picture" "$columns" "$rows" "$out/loader-terminal-$name.png"
-    t kill-server
-  done
+
+# The page: the web build's loader run headless under node, its frame 730
+# drawn as the page draws it, 4:3 through the sharp scale.
+if [ -n "$web" ]; then
+  (cd "$work/web" && NODE_PATH=/usr/share/nodejs PC_BACKEND=headless PC_KEYS=$keys PC_SNAPSHOT_DIR=. \
+    PC_SNAPSHOT_FRAMES=730 node --no-experimental-fetch "$web/loader/loader.js" >/dev/null)
+  "$build/bench/mvt_frame_picture" 800x600 "$work/web/frame-000730.frame" "$work/web/frame-000730.dac" \
+    "$out/web-loader.png"
 fi
-ls -l "$out"
+
+if [ $check = 0 ]; then
+  ls -l "$out"
+  exit 0
+fi
+differ=0
+for picture in "$out"/*.png; do
+  committed=docs/pictures/$(basename "$picture")
+  cmp -s "$picture" "$committed" ||
+    { echo "pictures: $committed is not what the build makes (./dev pictures makes it again)" >&2; differ=1; }
+done
+[ $differ = 0 ] && echo "pictures: the build makes every committed picture byte for byte"
+exit $differ

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the test scripts that run a program in a real terminal:
 #   source tests/tmux_server.sh NAME
 # gives them a private tmux server (its socket named after NAME and the

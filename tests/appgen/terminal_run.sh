@@ -7,6 +7,7 @@
 # Usage: terminal_run.sh APPGEN
 set -u
 appgen=$(realpath "$1")
+# shellcheck source=tests/tmux_server.sh
 source "$(dirname "$0")/../tmux_server.sh" appgen
 mkdir "$work/terminal" "$work/headless"
 fail() { echo "FAIL: $*"; exit 1; }  # the run cannot go on past a wrong step

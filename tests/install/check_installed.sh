@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# check_installed.sh PREFIX WINDOW
-# The kit as installed under PREFIX works from there, away from the build
-# tree: mvt-appgen writes an application headless, mvt-loader's run ends at
+# check_installed.sh PREFIX WINDOW BUILD
+# The kit as installed under PREFIX (from the build folder BUILD) works from
+# there, away from the build tree: mvt-appgen writes an application headless
+# with the upload details BUILD was configured with, mvt-loader's run ends at
 # its two keys with its credit line, the manual pages are found by name and
 # render without warnings, and the desktop entry and metadata are in place.
 set -euo pipefail
 prefix=$(cd "$1" && pwd)
+cache=$(cd "$3" && pwd)/CMakeCache.txt
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -34,6 +36,17 @@ PC_BACKEND=headless PC_KEYS='xab<Enter>Zed<Enter>Jo Doe<Enter>3135550100<Enter>2
   fail "mvt-appgen ended with status $?"
 [ -f ab-MVT.APP ] || fail "mvt-appgen wrote no ab-MVT.APP"
 grep -q 'Real Name:  Jo Doe' ab-MVT.APP || fail "ab-MVT.APP lacks the applicant's name"
+# Its header's upload lines hold the details BUILD was configured with.
+declare -A upload
+for name in MVT_UPLOAD_BOARD_NAME MVT_UPLOAD_BOARD_PHONE MVT_UPLOAD_ALIAS MVT_UPLOAD_PASSWORD; do
+  entry=$(grep -m1 "^$name:" "$cache") || fail "$cache holds no $name"
+  upload[$name]=${entry#*=}
+done
+for line in "$(printf '%11s%s %s' '' "${upload[MVT_UPLOAD_BOARD_NAME]}" "${upload[MVT_UPLOAD_BOARD_PHONE]}")" \
+            "$(printf '%22sAlias: %s' '' "${upload[MVT_UPLOAD_ALIAS]}")" \
+            "$(printf '%19sPassword: %s  ' '' "${upload[MVT_UPLOAD_PASSWORD]}")"; do
+  grep -qxF -- "$line"$'\r' ab-MVT.APP || fail "ab-MVT.APP's header lacks the build's line '$line'"
+done
 
 mkdir shots
 PC_BACKEND=headless PC_KEYS='<@2s>x<@4s>y' PC_SNAPSHOT_DIR=shots "$prefix/bin/mvt-loader" ||
@@ -63,10 +76,12 @@ for example in "$work"/examples-*.sh; do
   grep -q 'PC_BACKEND=headless' "$example" || continue
   grep -q 'PC_VIDEO' "$example" && continue
   mkdir "$example.run"
-  (cd "$example.run" && PATH="$prefix/bin:$PATH" bash "$example" > out.txt 2>&1) ||
-    { cat "$example" "$example.run/out.txt" >&2; fail "a manual page's example ends with status $?"; }
+  status=0
+  (cd "$example.run" && PATH="$prefix/bin:$PATH" bash "$example" > out.txt 2>&1) || status=$?
+  [ "$status" = 0 ] || { cat "$example" "$example.run/out.txt" >&2; fail "a manual page's example ends with status $status"; }
 done
-[ -f "$work"/examples-mvt-appgen.*.sh.run/ab-MVT.APP ] || fail "mvt-appgen(1)'s example wrote no ab-MVT.APP"
+applications=("$work"/examples-mvt-appgen.*.sh.run/ab-MVT.APP)
+[ -f "${applications[0]}" ] || fail "mvt-appgen(1)'s example wrote no ab-MVT.APP"
 
 desktop=("$prefix"/share/applications/*.desktop)
 metainfo=("$prefix"/share/metainfo/*.metainfo.xml)

@@ -8,12 +8,13 @@
 set -u
 loader=$(realpath "$1")
 columns=${2:-80} rows=${3:-25}
+# shellcheck source=tests/tmux_server.sh
 source "$(dirname "$0")/../tmux_server.sh" loader-terminal
 
 # Waits (up to 15 s) until the screen, with its colours, matches the pattern.
 wait_for() {
-  local what=$1 pattern=$2 i
-  for i in $(seq 300); do
+  local what=$1 pattern=$2
+  for _ in $(seq 300); do
     t capture-pane -p -e -t run 2>/dev/null | grep -qE -- "$pattern" && return 0
     sleep 0.05
   done
@@ -59,8 +60,7 @@ run() {
   wait_for "the title's logo" "$logo" || return
   t capture-pane -p -e -t run | grep -qE "$scroller" && fail "the scroller still shown in the title scene"
   t send-keys -t run Space
-  local i
-  for i in $(seq 300); do
+  for _ in $(seq 300); do
     [ -s "$work/rc" ] && break
     sleep 0.05
   done

@@ -7,12 +7,13 @@
 set -u
 scenario=$1
 driver=$(realpath "$2")
+# shellcheck source=tests/tmux_server.sh
 source "$(dirname "$0")/../tmux_server.sh" "terminal-$scenario"
 
 # Waits (up to 10 s) until the screen holds the text.
 wait_for() {
-  local text=$1 i
-  for i in $(seq 200); do
+  local text=$1
+  for _ in $(seq 200); do
     t capture-pane -p -t run 2>/dev/null | grep -qF -- "$text" && return 0
     sleep 0.05
   done
@@ -23,8 +24,7 @@ wait_for() {
 
 # Waits until the wrapper shell has written the driver's exit code.
 wait_for_end() {
-  local i
-  for i in $(seq 200); do
+  for _ in $(seq 200); do
     [ -s "$work/after" ] && return 0
     sleep 0.05
   done
@@ -73,7 +73,7 @@ keys)
   # The marquee moves.
   first=$(t capture-pane -p -t run | tail -1)
   moved=0
-  for i in $(seq 100); do
+  for _ in $(seq 100); do
     [ "$(t capture-pane -p -t run | tail -1)" != "$first" ] && { moved=1; break; }
     sleep 0.05
   done
@@ -93,7 +93,7 @@ keys)
   [ "$(t display -p -t run '#{cursor_flag} #{cursor_x} #{cursor_y}')" = "1 9 13" ] ||
     fail "cursor not at column 10, row 14: $(t display -p -t run '#{cursor_flag} #{cursor_x} #{cursor_y}')"
   t send-keys -t run h
-  for i in $(seq 100); do [ "$(t display -p -t run '#{cursor_flag}')" = 0 ] && break; sleep 0.05; done
+  for _ in $(seq 100); do [ "$(t display -p -t run '#{cursor_flag}')" = 0 ] && break; sleep 0.05; done
   [ "$(t display -p -t run '#{cursor_flag}')" = 0 ] || fail "hidden cursor shown"
   t send-keys -t run q
   expect_restored 0 "normal end"
@@ -137,7 +137,7 @@ suspend)
   wait_for READY
   pid=$(cat "$work/pid")
   kill -s TSTP "$pid"
-  for i in $(seq 200); do [ "$(ps -o stat= -p "$pid" | cut -c1)" = T ] && break; sleep 0.05; done
+  for _ in $(seq 200); do [ "$(ps -o stat= -p "$pid" | cut -c1)" = T ] && break; sleep 0.05; done
   [ "$(ps -o stat= -p "$pid" | cut -c1)" = T ] || fail "not stopped"
   wait_for "Stopped" || true
   [ "$(t display -p -t run '#{alternate_on} #{cursor_flag}')" = "0 1" ] || fail "terminal not put back while stopped"
@@ -147,7 +147,7 @@ suspend)
   t send-keys -t run Up
   wait_for "Keys: 00 48" || true
   t send-keys -t run q
-  for i in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$pid" 2>/dev/null && fail "no end after the resume"
   [ "$(t display -p -t run '#{alternate_on} #{cursor_flag}')" = "0 1" ] || fail "terminal not put back at the end"
   ;;
@@ -157,7 +157,9 @@ hostile)
   # answers the keys after them.
   start
   t send-keys -t run -H 1b 5b 20 41 1b 5b 21 41 1b 5b 24 52 9b 20 41 1b 5b 3e 50 1b 5b 3f 50 1b 5b 3b 75
-  t send-keys -t run -H 1b 5b $(for i in $(seq 150); do printf '31 3b '; done)
+  long=()
+  for _ in $(seq 150); do long+=(31 3b); done
+  t send-keys -t run -H 1b 5b "${long[@]}"
   sleep 0.3  # the paste is over
   t send-keys -t run z Up
   wait_for "Keys: 7A 00 48" || true
@@ -170,9 +172,9 @@ background)
   # without touching the terminal; fg brings it up.
   start_shell
   t send-keys -t run "cd '$work'; PC_BACKEND=terminal '$driver' '$work/pid' & echo \$! > bgpid" Enter
-  for i in $(seq 200); do [ -s "$work/bgpid" ] && break; sleep 0.05; done
+  for _ in $(seq 200); do [ -s "$work/bgpid" ] && break; sleep 0.05; done
   pid=$(cat "$work/bgpid")
-  for i in $(seq 200); do [ "$(ps -o stat= -p "$pid" | cut -c1)" = T ] && break; sleep 0.05; done
+  for _ in $(seq 200); do [ "$(ps -o stat= -p "$pid" | cut -c1)" = T ] && break; sleep 0.05; done
   [ "$(ps -o stat= -p "$pid" | cut -c1)" = T ] || fail "not stopped in the background"
   t send-keys -t run Enter  # the shell reports the stop at its next prompt
   wait_for "Stopped" || true
@@ -182,7 +184,7 @@ background)
   t send-keys -t run Up
   wait_for "Keys: 00 48" || true
   t send-keys -t run q
-  for i in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$pid" 2>/dev/null && fail "no end after fg"
   [ "$(t display -p -t run '#{alternate_on} #{cursor_flag}')" = "0 1" ] || fail "terminal not put back at the end"
   ;;

@@ -37,7 +37,8 @@ for opl in ym3812 nuked opl3; do
   if [ "$opl" = opl3 ]; then
     [ "$(cat "$work/$opl/native/exit")" != 0 ] || { echo "FAIL: PC_OPL=opl3 was accepted" >&2; failed=1; }
   else
-    [ "$(ls "$work/$opl/native/files" | grep -c '\.frame$')" = 4 ] && [ -s "$work/$opl/native/files/song.wav" ] || {
+    frames=("$work/$opl/native/files"/*.frame)
+    [ ${#frames[@]} = 4 ] && [ -f "${frames[0]}" ] && [ -s "$work/$opl/native/files/song.wav" ] || {
       echo "FAIL PC_OPL=$opl: the native run left no frames or sound" >&2
       failed=1
     }

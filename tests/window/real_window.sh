@@ -104,7 +104,10 @@ sleep 0.5
 [ "$(pixel "$work/graphics.png" 639 479)" = "255 255 130" ] || fail "the last block is $(pixel "$work/graphics.png" 639 479)"
 "$xdrive" key window_demo Print
 for _ in $(seq 30); do ls "$work"/window_demo-*-640x480.png >/dev/null 2>&1 && break; sleep 0.1; done
-shot=$(ls "$work"/window_demo-*.png 2>/dev/null | grep -v -- '-640x480\.png$' | head -1)
+shot=
+for png in "$work"/window_demo-*.png; do
+  case $png in *-640x480.png) ;; *) [ -f "$png" ] && shot=$png && break ;; esac
+done
 [ -n "$shot" ] || fail "Print Screen saved no PNG"
 [ "$(pixel "$shot" 30 30)" = "28 36 130" ] || fail "the screenshot's block 17 is $(pixel "$shot" 30 30)"
 pixel "$shot" 320 0 >/dev/null && fail "the screenshot is wider than the frame"
