@@ -31,6 +31,7 @@ void SetArguments(int argc, char** argv);
 // The name messages begin with: the one the program was started by
 // ("mvt-appgen" where it is installed so).
 const std::string& ProgramName();
+void SetProgramName(std::string name);
 
 // Whether the console holds the scan code of an extended key for the next read.
 bool ScanPending();

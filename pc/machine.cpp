@@ -49,6 +49,7 @@ void host::SetArguments(int argc, char** argv) {
 }
 
 const std::string& host::ProgramName() { return g_programName; }
+void host::SetProgramName(std::string name) { g_programName = std::move(name); }
 
 void Exit(int code) { throw ProgramEnd{code, {}}; }
 

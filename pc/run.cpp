@@ -34,6 +34,10 @@
 #include "pc/web/web.h"
 #endif
 
+#ifndef PC_WITH_WEB
+#define PC_WITH_WEB 0
+#endif
+
 namespace pc {
 namespace {
 
@@ -225,43 +229,34 @@ class TraceFile {
   settings::OutputFile file_{"PC_TRACE"};
 };
 
-// The name the program was started by, else its own.
-const std::string& Name(const Description& description) {
-  return host::ProgramName().empty() ? description.name : host::ProgramName();
-}
-
 // A line on standard error that begins with the program's name.
-void Tell(const Description& description, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", Name(description).c_str(), message.c_str());
+void Tell(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", host::ProgramName().c_str(), message.c_str());
 }
 
 // What --help shows: how to start it, what it is, every setting it reads with
 // its default, and how to leave it.
 std::string Help(const Description& description) {
-  const std::string& name = Name(description);
+  const std::string& name = host::ProgramName();
   std::string text = "Usage: " + name + (description.arguments.empty() ? "" : " " + description.arguments) + "\n" +
                      "       " + name + " --help | --version\n\n" + description.about + "\n\n" +
                      "The machine it runs on reads these settings from the environment at start; one that\n"
                      "is not set, or empty, takes its default, and a bad value ends the program (status 2):\n";
-  std::size_t width = 0;
-  std::vector<const settings::Setting*> listed;
+  // The meanings line up after the usual width of a setting and its values.
+  constexpr std::size_t kColumn = 28;
   for (const settings::Setting& setting : settings::Table()) {
     const bool read = setting.scope == settings::Scope::kMusic      ? description.playsMusic
                       : setting.scope == settings::Scope::kTerminal ? settings::Built("terminal")
                       : setting.scope == settings::Scope::kWindow   ? settings::Built("window")
                                                                     : true;
     if (!read) continue;
-    listed.push_back(&setting);
-    width = std::max(width, std::strlen(setting.name) + 1 + std::strlen(setting.values));
-  }
-  for (const settings::Setting* setting : listed) {
-    std::string usage = std::string(setting->name) + "=" + setting->values;
-    usage.resize(width, ' ');
-    std::string fallback = setting->fallback != nullptr ? setting->fallback : description.backend;
-    if (setting->fallback == nullptr && !settings::Built(description.backend)) fallback = "headless";
-    if (setting->fallback == nullptr && fallback == "window" && !description.withoutDisplay.empty())
-      fallback += " where a display is, else " + description.withoutDisplay;
-    text += "  " + usage + "  " + setting->meaning + " (default: " + fallback + ")\n";
+    std::string usage = std::string(setting.name) + "=" + setting.values;
+    usage.resize(std::max(usage.size(), kColumn), ' ');
+    std::string fallback = setting.fallback != nullptr ? setting.fallback : description.backend;
+    if (setting.fallback == nullptr && !settings::Built(fallback)) fallback = "headless";
+    if (setting.fallback == nullptr && fallback == "window" && !description.withoutDisplay.empty())
+      fallback += " with a display, else " + description.withoutDisplay;
+    text += "  " + usage + "  " + setting.meaning + " (default: " + fallback + ")\n";
   }
   text += "\nIn a terminal, Ctrl-C pressed twice within a second ends the program (status 130).\n";
   return text;
@@ -277,15 +272,15 @@ std::optional<int> AnswerOptions(const Description& description) {
     if (argument == "--help") {
       text = Help(description);
     } else if (argument == "--version") {
-      text = Name(description) + " " + MVT_VERSION + "\n";
+      text = host::ProgramName() + " " + MVT_VERSION + "\n";
     } else {
-      Tell(description, "unknown option " + argument + "; " + Name(description) +
+      Tell("unknown option " + argument + "; " + host::ProgramName() +
                             " --help tells the arguments and settings it takes");
       return 2;
     }
     // Standard output may be a full disk or a closed pipe.
     if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-      Tell(description, std::string("cannot write to standard output: ") + std::strerror(errno));
+      Tell(std::string("cannot write to standard output: ") + std::strerror(errno));
       return 2;
     }
     return 0;
@@ -297,6 +292,9 @@ std::optional<int> AnswerOptions(const Description& description) {
 
 int Run(int argc, char** argv, const Description& description, void (*program)()) {
   host::SetArguments(argc, argv);
+  // A web build has no name of its own to be started by (node's script, the
+  // page's "this.program"): it goes by the program's.
+  if (host::ProgramName().empty() || PC_WITH_WEB) host::SetProgramName(description.name);
   if (const std::optional<int> answered = AnswerOptions(description)) return *answered;
   // A full disk under a file size limit is reported as a write error, not a signal.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -307,7 +305,7 @@ int Run(int argc, char** argv, const Description& description, void (*program)()
     LayOutDosScreen(description);
     detail::StartConsole();
   } catch (const ProgramEnd& end) {
-    Tell(description, end.message);
+    Tell(end.message);
     return end.code;
   }
 
@@ -331,11 +329,11 @@ int Run(int argc, char** argv, const Description& description, void (*program)()
     traceFile->Close();
   } catch (const ProgramEnd& end) {
     // The program's own end is told first; the lost trace after it.
-    if (!message.empty()) Tell(description, message);
+    if (!message.empty()) Tell(message);
     message = end.message;
     if (code == 0) code = end.code;
   }
-  if (!message.empty()) Tell(description, message);
+  if (!message.empty()) Tell(message);
   return code;
 }
 

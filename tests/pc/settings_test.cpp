@@ -198,7 +198,7 @@ TEST(Options, HelpVersionAndTheRest) {
   music.withoutDisplay = "terminal";
   const Ran musicHelp = RunSmall({"/#", "--help"}, music);
   EXPECT_NE(musicHelp.out.find("  PC_OPL=ym3812|nuked"), std::string::npos) << musicHelp.out;
-  EXPECT_NE(musicHelp.out.find("(default: window where a display is, else terminal)"), std::string::npos);
+  EXPECT_NE(musicHelp.out.find("(default: window with a display, else terminal)"), std::string::npos);
 
   const Ran version = RunSmall({"--version"});
   EXPECT_EQ(version.code, 0);
