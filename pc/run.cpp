@@ -106,7 +106,7 @@ std::string NoDisplay() {
 // Every setting given is checked first, whichever backend it is for: a bad
 // value is told before anything else. A terminal or window backend without
 // its terminal or display ends the run with a message that says why.
-std::unique_ptr<Backend> MakeBackend(const Description& description, [[maybe_unused]] const char* invokedAs) {
+std::unique_ptr<Backend> MakeBackend(const Description& description) {
   settings::CheckAll();
   std::string name = settings::Get("PC_BACKEND");
 #if PC_WITH_WEB
@@ -148,8 +148,7 @@ std::unique_ptr<Backend> MakeBackend(const Description& description, [[maybe_unu
     if (const std::string why = NoDisplay(); !why.empty())
       throw ProgramEnd{2, "no display found (" + why + "); " + description.withoutHost};
     // The window and its screenshots go by the name the program was started by.
-    const char* slash = invokedAs != nullptr ? std::strrchr(invokedAs, '/') : nullptr;
-    chosen.name = invokedAs == nullptr ? description.name : slash != nullptr ? slash + 1 : invokedAs;
+    chosen.name = host::ProgramName();
     return WindowModule().make(std::move(chosen));
   }
 #endif
@@ -292,15 +291,15 @@ std::optional<int> AnswerOptions(const Description& description) {
 
 int Run(int argc, char** argv, const Description& description, void (*program)()) {
   host::SetArguments(argc, argv);
+  // A full disk under a file size limit is reported as a write error, not a signal.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::optional<TraceFile> traceFile;
   // A web build has no name of its own to be started by (node's script, the
   // page's "this.program"): it goes by the program's.
   if (host::ProgramName().empty() || PC_WITH_WEB) host::SetProgramName(description.name);
   if (const std::optional<int> answered = AnswerOptions(description)) return *answered;
-  // A full disk under a file size limit is reported as a write error, not a signal.
-  std::signal(SIGXFSZ, SIG_IGN);
-  std::optional<TraceFile> traceFile;
   try {
-    Reset(MakeBackend(description, argc > 0 ? argv[0] : nullptr));
+    Reset(MakeBackend(description));
     traceFile.emplace();
     LayOutDosScreen(description);
     detail::StartConsole();
