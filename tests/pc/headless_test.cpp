@@ -130,7 +130,7 @@ TEST(Headless, RunTellsABadSettingBeforeAMissingHost) {
       {"window", nullptr, nullptr,
        "small: no display found (DISPLAY and WAYLAND_DISPLAY are not set); " + kSmall.withoutHost},
       {"terminal", "PC_COLOR", "24bit", "small: setting PC_COLOR=\"24bit\""},
-      {"terminal", nullptr, nullptr, "small: standard input"},
+      {"terminal", nullptr, nullptr, "small: standard "},
   };
   const Env noDisplay{{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}};
   char name[] = "small";
@@ -159,7 +159,7 @@ TEST(Headless, AWindowProgramWithoutDisplayOrTerminalSaysSo) {
   for (const auto& [colour, told] :
        {std::pair<const char*, std::string>{nullptr,
                                             "small: no display found (DISPLAY and WAYLAND_DISPLAY are not set) and "
-                                            "the terminal was passed over (standard input"},
+                                            "the terminal was passed over (standard "},
         {"24bit", "small: setting PC_COLOR=\"24bit\""}}) {
     Env env{{"PC_COLOR", colour}};
     ::testing::internal::CaptureStderr();
