@@ -13,10 +13,13 @@ void Main() {
 }
 
 const pc::Description kAppgen{
-    "appgen", "terminal",
-    "appgen: standard input and output are not a terminal; set PC_BACKEND=headless (with PC_KEYS) to run it "
-    "without one",
-    "appgen: no display found; set PC_BACKEND=headless (with PC_KEYS) to run it without a window"};
+    .name = "appgen",
+    .backend = "terminal",
+    .withoutHost = "PC_BACKEND=headless (with PC_KEYS) runs it without a screen",
+    .about = "The Application Generator v2.0 of Morvantine (MvT): a full-screen text-mode questionnaire\n"
+             "that writes your application to the group, named by your initials (XYZ-MVT.APP), in the\n"
+             "current folder. It takes no arguments. The manual page tells more: man mvt-appgen.",
+};
 
 }  // namespace
 

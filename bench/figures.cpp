@@ -46,7 +46,7 @@
 
 namespace {
 
-const pc::Description kAppgen{"appgen", "headless", "appgen: not a terminal", "appgen: no display"};
+const pc::Description kAppgen{.name = "appgen", .backend = "headless"};
 
 // What the window backend does with a retrace in mode 13h: the frame cache
 // takes the frame and the DAC, the rows it finds changed are drawn as pixels

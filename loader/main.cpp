@@ -4,9 +4,16 @@
 namespace {
 
 const pc::Description kLoader{
-    "loader", "window",
-    "loader: standard input and output are not a terminal; set PC_BACKEND=headless to run it without one",
-    "loader: no display found; set PC_BACKEND=headless to run it without a window", "terminal"};
+    .name = "loader",
+    .backend = "window",
+    .withoutDisplay = "terminal",
+    .withoutHost = "PC_BACKEND=headless runs it without a screen",
+    .arguments = "[/#]",
+    .about = "The advertisement intro of Morvantine (MvT): VGA graphics with AdLib music. A key ends\n"
+             "the scroller, a second key the title scene. With /# as its last argument the music\n"
+             "player prints its banner line first. The manual page tells more: man mvt-loader.",
+    .playsMusic = true,
+};
 
 }  // namespace
 

@@ -25,8 +25,13 @@ void Reset(std::unique_ptr<Backend> backend);
 
 namespace pc::host {
 
-// The command line that Arguments() gives (argv[1..]).
+// The command line that Arguments() gives (argv[1..]), and the name the
+// program was started by (argv[0] without its folder).
 void SetArguments(int argc, char** argv);
+// The name messages begin with: the one the program was started by
+// ("mvt-appgen" where it is installed so).
+const std::string& ProgramName();
+void SetProgramName(std::string name);
 
 // Whether the console holds the scan code of an extended key for the next read.
 bool ScanPending();

@@ -13,6 +13,7 @@ namespace {
 
 std::unique_ptr<Backend> g_backend;
 std::vector<std::string> g_arguments;
+std::string g_programName;
 
 bool g_traceOn = false;
 std::vector<trace::Event> g_events;
@@ -43,7 +44,12 @@ const std::vector<std::string>& Arguments() { return g_arguments; }
 void host::SetArguments(int argc, char** argv) {
   g_arguments.clear();
   for (int i = 1; i < argc; ++i) g_arguments.emplace_back(argv[i]);
+  g_programName = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+  g_programName.erase(0, g_programName.rfind('/') + 1);
 }
+
+const std::string& host::ProgramName() { return g_programName; }
+void host::SetProgramName(std::string name) { g_programName = std::move(name); }
 
 void Exit(int code) { throw ProgramEnd{code, {}}; }
 

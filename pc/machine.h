@@ -13,19 +13,26 @@ namespace pc {
 struct Description {
   std::string name;     // typed at the DOS prompt it starts from
   std::string backend;  // headless, terminal or window: where it runs unless PC_BACKEND says otherwise
-  // The message that ends a run on the terminal backend without a terminal,
-  // and on the window backend without a display.
-  std::string noTerminal;
-  std::string noDisplay;
   // Where a program of the window runs when there is no display, if not
-  // chosen by PC_BACKEND: "terminal" when standard input and output are one
-  // (else the noDisplay message), or empty for the message alone.
+  // chosen by PC_BACKEND: "terminal" when standard input and output are one,
+  // or empty for none.
   std::string withoutDisplay = {};
+  // How it runs where its backend finds no terminal or display: the end of
+  // the message that says so.
+  std::string withoutHost = {};
+  // What --help tells: the arguments it reacts to ("[/#]"), and what it is
+  // and does with them.
+  std::string arguments = {};
+  std::string about = {};
+  bool playsMusic = false;  // the music's settings (PC_OPL, PC_WAV) are its own
 };
 
 // Runs `program` on the backend the settings choose and returns the exit code
 // for main: 0 at the program's normal end, the code of Exit, the DOS error of
 // a run-time error, 2 for a bad setting, 3 when a headless key script ran out.
+// --help and --version are answered on standard output (exit code 0) without
+// running it; any other argument that begins with "-" is refused (2). Every
+// message names the program as it was started.
 int Run(int argc, char** argv, const Description& description, void (*program)());
 
 // The program's command line (argv[1..]), as the programs read it.

@@ -1,12 +1,14 @@
 // Run(): reads the machine's settings, chooses the backend, lays out the DOS
 // screen the program starts from, runs the program and ends it.
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "pc/bios.h"
 #include "pc/console.h"
@@ -17,6 +19,7 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/settings.h"
+#include "pc/settings_table.h"
 #if PC_WITH_TERMINAL
 #include "pc/terminal/terminal.h"
 #endif
@@ -31,24 +34,16 @@
 #include "pc/web/web.h"
 #endif
 
+#ifndef PC_WITH_WEB
+#define PC_WITH_WEB 0
+#endif
+
 namespace pc {
 namespace {
 
 // The most a DOS screen file may hold: far more than any screen shows, far
 // less than an endless device gives.
 constexpr std::size_t kScreenFileLimit = 64 << 10;
-
-// The backends this build has: a web build has neither the terminal nor the window.
-#if PC_WITH_TERMINAL
-constexpr bool kTerminal = true;
-#else
-constexpr bool kTerminal = false;
-#endif
-#if PC_WITH_WINDOW
-constexpr bool kWindow = true;
-#else
-constexpr bool kWindow = false;
-#endif
 
 #if PC_WITH_WINDOW
 // A module's entry, from the program's ../lib folder (in the build and where
@@ -96,23 +91,23 @@ const sound::Module* SoundModule() {
 #endif
 #endif
 
-// The names PC_BACKEND accepts in this build, for its message.
-std::string BackendNames() {
-  std::string names = "headless";
-  if (kTerminal) names += kWindow ? ", terminal" : " or terminal";
-  if (kWindow) names += " or window";
-#if PC_WITH_WEB
-  names += " or web";
-#endif
-  return names;
+#if PC_WITH_WINDOW
+// Why no window can be opened, for a message; empty when one can.
+std::string NoDisplay() {
+  if (!window::DisplayNamed()) return "DISPLAY and WAYLAND_DISPLAY are not set";
+  if (WindowModule().available()) return {};
+  const std::string display = settings::Get("DISPLAY");
+  return "cannot open the display " + (display.empty() ? settings::Get("WAYLAND_DISPLAY") : display);
 }
+#endif
 
 // Each program has its backend of choice; PC_BACKEND may name another. A
 // build without the program's choice takes the headless one unless told.
-// Every setting of the chosen backend is checked before the host is: a bad
-// value is told first. A terminal or window backend without its terminal or
-// display ends the run with the program's own message, chosen or not.
-std::unique_ptr<Backend> MakeBackend(const Description& description, [[maybe_unused]] const char* invokedAs) {
+// Every setting given is checked first, whichever backend it is for: a bad
+// value is told before anything else. A terminal or window backend without
+// its terminal or display ends the run with a message that says why.
+std::unique_ptr<Backend> MakeBackend(const Description& description) {
+  settings::CheckAll();
   std::string name = settings::Get("PC_BACKEND");
 #if PC_WITH_WEB
   // In a page, the page is the host unless told otherwise.
@@ -121,14 +116,17 @@ std::unique_ptr<Backend> MakeBackend(const Description& description, [[maybe_unu
 #endif
   if (name.empty()) {
     name = description.backend;
-    if ((name == "terminal" && !kTerminal) || (name == "window" && !kWindow)) name = "headless";
+    if (!settings::Built(name)) name = "headless";
 #if PC_WITH_TERMINAL && PC_WITH_WINDOW
     if (name == "window" && description.withoutDisplay == "terminal") {
-      // Settings of both are checked, whichever it runs on.
-      (void)window::ReadSettings();
-      (void)terminal::ReadSettings();
       // Without a display named, the module (and SDL with it) is not loaded.
-      if (!(window::DisplayNamed() && WindowModule().available()) && terminal::Available()) name = "terminal";
+      if (const std::string noDisplay = NoDisplay(); !noDisplay.empty()) {
+        if (const std::string noTerminal = terminal::Unavailable(); !noTerminal.empty()) {
+          throw ProgramEnd{2, "no display found (" + noDisplay + ") and the terminal was passed over (" + noTerminal +
+                                  "); " + description.withoutHost};
+        }
+        name = "terminal";
+      }
     }
 #endif
   }
@@ -139,21 +137,22 @@ std::unique_ptr<Backend> MakeBackend(const Description& description, [[maybe_unu
 #if PC_WITH_WINDOW
     chosen.soundModule = &SoundModule;
 #endif
-    if (!terminal::Available()) throw ProgramEnd{2, description.noTerminal};
+    if (const std::string why = terminal::Unavailable(); !why.empty())
+      throw ProgramEnd{2, why + "; " + description.withoutHost};
     return terminal::Make(chosen);
   }
 #endif
 #if PC_WITH_WINDOW
   if (name == "window") {
     window::Settings chosen = window::ReadSettings();
-    if (!window::DisplayNamed() || !WindowModule().available()) throw ProgramEnd{2, description.noDisplay};
+    if (const std::string why = NoDisplay(); !why.empty())
+      throw ProgramEnd{2, "no display found (" + why + "); " + description.withoutHost};
     // The window and its screenshots go by the name the program was started by.
-    const char* slash = invokedAs != nullptr ? std::strrchr(invokedAs, '/') : nullptr;
-    chosen.name = invokedAs == nullptr ? description.name : slash != nullptr ? slash + 1 : invokedAs;
+    chosen.name = host::ProgramName();
     return WindowModule().make(std::move(chosen));
   }
 #endif
-  settings::Bad("PC_BACKEND", name, BackendNames());
+  settings::Bad("PC_BACKEND", name, settings::BackendNames());
 }
 
 // The DOS session the program is started from: the command on the first row
@@ -185,13 +184,8 @@ void LayOutDosScreen(const Description& description) {
   }
   console::Write(bytes);
   if (const std::string cursor = settings::Get("PC_CURSOR"); !cursor.empty()) {
-    const std::size_t comma = std::min(cursor.find(','), cursor.size());
-    const std::uint64_t column = settings::Number(std::string_view(cursor).substr(0, comma), 80).value_or(0);
-    const std::uint64_t row =
-        comma == cursor.size() ? 0 : settings::Number(std::string_view(cursor).substr(comma + 1), 25).value_or(0);
-    if (column < 1 || row < 1)
-      settings::Bad("PC_CURSOR", cursor, "column,row with column 1..80 and row 1..25, e.g. 1,25");
-    console::GotoXY(static_cast<int>(column), static_cast<int>(row));
+    const auto [column, row] = settings::CursorSetting(cursor);
+    console::GotoXY(column, row);
   }
 }
 
@@ -234,6 +228,65 @@ class TraceFile {
   settings::OutputFile file_{"PC_TRACE"};
 };
 
+// A line on standard error that begins with the program's name.
+void Tell(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", host::ProgramName().c_str(), message.c_str());
+}
+
+// What --help shows: how to start it, what it is, every setting it reads with
+// its default, and how to leave it.
+std::string Help(const Description& description) {
+  const std::string& name = host::ProgramName();
+  std::string text = "Usage: " + name + (description.arguments.empty() ? "" : " " + description.arguments) + "\n" +
+                     "       " + name + " --help | --version\n\n" + description.about + "\n\n" +
+                     "The machine it runs on reads these settings from the environment at start; one that\n"
+                     "is not set, or empty, takes its default, and a bad value ends the program (status 2):\n";
+  // The meanings line up after the usual width of a setting and its values.
+  constexpr std::size_t kColumn = 28;
+  for (const settings::Setting& setting : settings::Table()) {
+    const bool read = setting.scope == settings::Scope::kMusic      ? description.playsMusic
+                      : setting.scope == settings::Scope::kTerminal ? settings::Built("terminal")
+                      : setting.scope == settings::Scope::kWindow   ? settings::Built("window")
+                                                                    : true;
+    if (!read) continue;
+    std::string usage = std::string(setting.name) + "=" + setting.values;
+    usage.resize(std::max(usage.size(), kColumn), ' ');
+    std::string fallback = setting.fallback != nullptr ? setting.fallback : description.backend;
+    if (setting.fallback == nullptr && !settings::Built(fallback)) fallback = "headless";
+    if (setting.fallback == nullptr && fallback == "window" && !description.withoutDisplay.empty())
+      fallback += " with a display, else " + description.withoutDisplay;
+    text += "  " + usage + "  " + setting.meaning + " (default: " + fallback + ")\n";
+  }
+  text += "\nIn a terminal, Ctrl-C pressed twice within a second ends the program (status 130).\n";
+  return text;
+}
+
+// --help and --version are answered at once, without a backend: nothing is
+// drawn and the terminal is not touched. Any other argument that begins with
+// "-" is refused; the rest (the music player's "/#") are the program's.
+std::optional<int> AnswerOptions(const Description& description) {
+  for (const std::string& argument : Arguments()) {
+    if (argument.empty() || argument[0] != '-') continue;
+    std::string text;
+    if (argument == "--help") {
+      text = Help(description);
+    } else if (argument == "--version") {
+      text = host::ProgramName() + " " + MVT_VERSION + "\n";
+    } else {
+      Tell("unknown option " + argument + "; " + host::ProgramName() +
+                            " --help tells the arguments and settings it takes");
+      return 2;
+    }
+    // Standard output may be a full disk or a closed pipe.
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+      Tell(std::string("cannot write to standard output: ") + std::strerror(errno));
+      return 2;
+    }
+    return 0;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int Run(int argc, char** argv, const Description& description, void (*program)()) {
@@ -241,13 +294,17 @@ int Run(int argc, char** argv, const Description& description, void (*program)()
   // A full disk under a file size limit is reported as a write error, not a signal.
   std::signal(SIGXFSZ, SIG_IGN);
   std::optional<TraceFile> traceFile;
+  // A web build has no name of its own to be started by (node's script, the
+  // page's "this.program"): it goes by the program's.
+  if (host::ProgramName().empty() || PC_WITH_WEB) host::SetProgramName(description.name);
+  if (const std::optional<int> answered = AnswerOptions(description)) return *answered;
   try {
-    Reset(MakeBackend(description, argc > 0 ? argv[0] : nullptr));
+    Reset(MakeBackend(description));
     traceFile.emplace();
     LayOutDosScreen(description);
     detail::StartConsole();
   } catch (const ProgramEnd& end) {
-    std::fprintf(stderr, "%s\n", end.message.c_str());
+    Tell(end.message);
     return end.code;
   }
 
@@ -271,11 +328,11 @@ int Run(int argc, char** argv, const Description& description, void (*program)()
     traceFile->Close();
   } catch (const ProgramEnd& end) {
     // The program's own end is told first; the lost trace after it.
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    if (!message.empty()) Tell(message);
     message = end.message;
     if (code == 0) code = end.code;
   }
-  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  if (!message.empty()) Tell(message);
   return code;
 }
 

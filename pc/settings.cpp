@@ -29,8 +29,11 @@ std::string Get(const char* name) {
 }
 
 void Bad(std::string_view name, std::string_view value, std::string_view accepted) {
-  throw ProgramEnd{2, "setting " + std::string(name) + "=\"" + std::string(value) + "\" is not accepted: " +
-                          std::string(accepted)};
+  Refuse(std::string(name) + "=\"" + std::string(value) + "\"", accepted);
+}
+
+void Refuse(std::string_view name, std::string_view why) {
+  throw ProgramEnd{2, "setting " + std::string(name) + " is not accepted: " + std::string(why)};
 }
 
 std::optional<std::uint64_t> Number(std::string_view text, std::uint64_t max) {
@@ -74,10 +77,19 @@ std::string ReadInput(const char* name, const std::string& path, std::size_t lim
   return bytes;
 }
 
-void CheckOutputFile(const char* name, const std::string& path) {
+void CheckInputFile(const char* name, const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || access(path.c_str(), R_OK) != 0)
+    Bad(name, path, "not a readable file (" + Reason(errno) + ")");
+  if (S_ISDIR(st.st_mode)) Bad(name, path, "not a readable file (a folder)");
+}
+
+void CheckOutputFile(const char* name, const std::string& path, Writable kind) {
   struct stat st {};
   if (stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) Bad(name, path, "the name of a file to write, not a folder");
+    if (kind == Writable::kRegularFile && !S_ISREG(st.st_mode))
+      Bad(name, path, "the name of a plain file or a new one, not a device, a pipe or a socket");
     if (access(path.c_str(), W_OK) != 0) Bad(name, path, "a file that can be written (" + Reason(errno) + ")");
     return;
   }
@@ -88,6 +100,26 @@ void CheckOutputFile(const char* name, const std::string& path) {
   if (!S_ISDIR(st.st_mode)) Bad(name, path, "a file in a folder (" + folder + " is not a folder)");
   if (access(folder.c_str(), W_OK | X_OK) != 0)
     Bad(name, path, "a file in a folder that can be written (" + folder + ": " + Reason(errno) + ")");
+}
+
+void CheckFolder(const char* name, const std::string& path) {
+  // The folder itself, else the nearest one above it that is there.
+  const fs::path wanted = fs::path(path).lexically_normal();
+  fs::path at = wanted;
+  struct stat st {};
+  for (;;) {
+    const std::string here = at.empty() ? "." : at.string();
+    if (stat(here.c_str(), &st) == 0) break;
+    if (errno != ENOENT || at.empty()) Bad(name, path, "a folder that can be made (" + here + ": " + Reason(errno) + ")");
+    at = at.has_filename() || !at.has_parent_path() ? at.parent_path() : at.parent_path().parent_path();
+  }
+  const std::string found = at.empty() ? "." : at.string();
+  if (!S_ISDIR(st.st_mode)) {
+    if (at == wanted) Bad(name, path, "a folder (something else stands at that name)");
+    Bad(name, path, "a folder that can be made (" + found + " is not a folder)");
+  }
+  if (access(found.c_str(), W_OK | X_OK) != 0)
+    Bad(name, path, "a folder that can be written (" + found + ": " + Reason(errno) + ")");
 }
 
 void MakeFolder(const char* name, const std::string& path) {

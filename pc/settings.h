@@ -16,6 +16,9 @@ std::string Get(const char* name);
 // Ends the program before it draws anything: names the setting, the bad value
 // and what it accepts; exit code 2.
 [[noreturn]] void Bad(std::string_view name, std::string_view value, std::string_view accepted);
+// The same where the value itself is not worth repeating (a long key script):
+// `why` says what is wrong and where.
+[[noreturn]] void Refuse(std::string_view name, std::string_view why);
 
 // A number in a setting: decimal digits and nothing else (no sign, no blanks
 // on either side), at most `max`; nullopt otherwise.
@@ -26,9 +29,22 @@ std::optional<std::uint64_t> Number(std::string_view text, std::uint64_t max);
 // `what` says what the file is, e.g. "a key script".
 std::string ReadInput(const char* name, const std::string& path, std::size_t limit, std::string_view what);
 
+// Refuses an input file setting that names no file to read: missing, not
+// readable, or a folder. Touches nothing: a pipe or a device is not opened.
+void CheckInputFile(const char* name, const std::string& path);
+
+// What an output file setting may name besides a regular file (or a new one).
+enum class Writable { kAnyFile, kRegularFile };
+
 // Refuses a file setting whose file cannot be made: its folder missing, not
-// a folder or not writable, or a folder standing at the name itself.
-void CheckOutputFile(const char* name, const std::string& path);
+// a folder or not writable, or a folder standing at the name itself; with
+// kRegularFile also a device, a pipe or a socket standing there.
+void CheckOutputFile(const char* name, const std::string& path, Writable kind = Writable::kAnyFile);
+
+// Refuses a folder setting whose folder neither is there to write in nor can
+// be made: the nearest folder above it that exists must take new folders.
+// Makes nothing.
+void CheckFolder(const char* name, const std::string& path);
 
 // Makes a folder setting's folder, with the folders above it, when missing;
 // refuses the setting when that fails or when it names something else.

@@ -13,6 +13,7 @@
 //                  keys come at most an hour into the run)
 //   <snap NAME>    when the program next asks for a key, after every key
 //                  before this point has been read, write snapshot NAME
+//                  (no / or \\, at most kMaxSnapshotName bytes)
 // Whitespace other than a blank inside a line is ignored: line breaks and
 // tabs only lay the script out (<Enter> is the Enter key).
 // Keys without a time are waiting together with the key before them (typed
@@ -37,11 +38,26 @@ struct ScriptItem {
   std::string name;        // kSnapshot
 };
 
-// Parses a key script; throws ScriptError naming what is wrong.
+// Parses a key script; throws ScriptError naming what is wrong and where.
 struct ScriptError {
   std::string message;
+  std::size_t at = 0;  // the byte of the script where the fault is
 };
 std::vector<ScriptItem> ParseScript(std::string_view script);
+// The script around byte `at`, for a message: at most about 60 characters,
+// "..." where it is cut, control characters written as \n, \t or \xHH.
+std::string Excerpt(std::string_view script, std::size_t at);
+
+// The longest snapshot name: its longest file, NAME.frame, is still a name a
+// folder can hold (255 bytes).
+inline constexpr std::size_t kMaxSnapshotName = 255 - 6;
+
+// PC_SNAPSHOT_FRAMES: frame numbers separated by commas; a bad list ends the run.
+std::vector<std::uint64_t> SnapshotFrames(const std::string& value);
+// PC_KEYS or PC_KEYS_FILE: the key script the settings give, read from the
+// file that PC_KEYS_FILE names; a script that does not parse ends the run with
+// its fault quoted.
+std::string KeyScriptSetting();
 
 struct Options {
   std::string keys;                        // the key script

@@ -41,7 +41,7 @@ constexpr std::uint64_t kLatestTime = 3600ull * 1000000;
 constexpr const char* kRangeText = "is out of range (at most an hour: 3600s)";
 
 [[noreturn]] void Fail(std::size_t at, const std::string& what) {
-  throw ScriptError{"key script, at byte " + std::to_string(at) + ": " + what};
+  throw ScriptError{"key script, at byte " + std::to_string(at) + ": " + what, at};
 }
 
 int Hex(std::string_view digits, std::size_t at) {
@@ -111,6 +111,9 @@ std::vector<ScriptItem> ParseScript(std::string_view script) {
     } else if (name.rfind("snap ", 0) == 0 && body.size() > 5) {
       const std::string snapName(body.substr(5));
       if (snapName.find_first_of("/\\") != std::string::npos) Fail(i, "a snapshot name must not hold a path");
+      if (snapName.size() > kMaxSnapshotName)
+        Fail(i, "a snapshot name of " + std::to_string(snapName.size()) + " bytes (at most " +
+                    std::to_string(kMaxSnapshotName) + ")");
       items.push_back({ScriptItem::Kind::kSnapshot, {}, time, snapName});
     } else if (name.size() == 3 && (name[0] == 'x' || name[0] == 's')) {
       const int value = Hex(body.substr(1), i);
@@ -124,6 +127,34 @@ std::vector<ScriptItem> ParseScript(std::string_view script) {
     i = close + 1;
   }
   return items;
+}
+
+std::string Excerpt(std::string_view script, std::size_t at) {
+  constexpr std::size_t kBefore = 24, kAfter = 36;
+  at = std::min(at, script.size());
+  // Cut between characters, never inside one's UTF-8 bytes.
+  const auto boundary = [&](std::size_t i) {
+    while (i > 0 && i < script.size() && (static_cast<unsigned char>(script[i]) & 0xC0) == 0x80) --i;
+    return i;
+  };
+  const std::size_t first = boundary(at > kBefore ? at - kBefore : 0);
+  const std::size_t last = boundary(std::min(script.size(), at + kAfter));
+  std::string out = first > 0 ? "..." : "";
+  for (std::size_t i = first; i < last; ++i) {
+    const unsigned char c = static_cast<unsigned char>(script[i]);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      static const char kHex[] = "0123456789ABCDEF";
+      out += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (last < script.size()) out += "...";
+  return out;
 }
 
 }  // namespace pc::headless

@@ -15,7 +15,9 @@ namespace {
 // than an endless device gives.
 constexpr std::size_t kKeyScriptLimit = 1 << 20;
 
-std::vector<std::uint64_t> ParseFrames(const std::string& value) {
+}  // namespace
+
+std::vector<std::uint64_t> SnapshotFrames(const std::string& value) {
   std::vector<std::uint64_t> frames;
   for (std::size_t start = 0;;) {
     const std::size_t comma = std::min(value.find(',', start), value.size());
@@ -27,30 +29,40 @@ std::vector<std::uint64_t> ParseFrames(const std::string& value) {
   }
 }
 
-}  // namespace
-
-std::unique_ptr<Backend> Make() {
-  Options options;
+std::string KeyScriptSetting() {
   const std::string keys = settings::Get("PC_KEYS");
   const std::string keysFile = settings::Get("PC_KEYS_FILE");
   if (!keys.empty() && !keysFile.empty())
     settings::Bad("PC_KEYS_FILE", keysFile, "either PC_KEYS or PC_KEYS_FILE, not both");
-  options.keys =
+  const std::string script =
       keysFile.empty() ? keys : settings::ReadInput("PC_KEYS_FILE", keysFile, kKeyScriptLimit, "a key script");
+  try {
+    (void)ParseScript(script);
+    return script;
+  } catch (const ScriptError& e) {
+    // The fault in its place, not the whole script.
+    const std::string here = e.message + ": \"" + Excerpt(script, e.at) + "\"";
+    if (keysFile.empty()) settings::Refuse("PC_KEYS", here);
+    settings::Bad("PC_KEYS_FILE", keysFile, here);
+  }
+}
+
+std::unique_ptr<Backend> Make() {
+  Options options;
+  options.keys = KeyScriptSetting();
   const std::string frames = settings::Get("PC_SNAPSHOT_FRAMES");
-  if (!frames.empty()) options.snapFrames = ParseFrames(frames);
+  if (!frames.empty()) options.snapFrames = SnapshotFrames(frames);
   // Folders first: a file setting may name a file inside one of them.
   options.snapshotDir = settings::Get("PC_SNAPSHOT_DIR");
   if (!options.snapshotDir.empty()) settings::MakeFolder("PC_SNAPSHOT_DIR", options.snapshotDir);
   options.wavPath = settings::Get("PC_WAV");
   if (!options.wavPath.empty()) settings::CheckOutputFile("PC_WAV", options.wavPath);
   options.videoPath = settings::Get("PC_VIDEO");
-  if (!options.videoPath.empty()) settings::CheckOutputFile("PC_VIDEO", options.videoPath);
-  try {
-    return Make(options);
-  } catch (const ScriptError& e) {
-    settings::Bad(keysFile.empty() ? "PC_KEYS" : "PC_KEYS_FILE", keysFile.empty() ? keys : keysFile, e.message);
-  }
+  // A video is written beside its name (its frames, or ffmpeg's files on the
+  // way), so the name is a plain file's, never a device's.
+  if (!options.videoPath.empty())
+    settings::CheckOutputFile("PC_VIDEO", options.videoPath, settings::Writable::kRegularFile);
+  return Make(options);
 }
 
 }  // namespace pc::headless

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pc/end.h"
+#include "pc/host.h"
 #include "pc/image/scale.h"
 
 extern char** environ;
@@ -97,9 +98,9 @@ VideoRecorder::VideoRecorder(std::string path, std::string soundPath)
     if (error) throw ProgramEnd{2, "PC_VIDEO: cannot make the folder " + framesDir_ + ": " + error.message()};
     if (!keepSound_) soundPath_ = framesDir_ + "/sound.wav";
     std::fprintf(stderr,
-                 "headless: ffmpeg is not installed, so instead of %s the run is recorded as numbered PNG frames "
+                 "%s: ffmpeg is not installed, so instead of %s the run is recorded as numbered PNG frames "
                  "(70 a second) in %s/ and its sound in %s\n",
-                 path_.c_str(), framesDir_.c_str(), soundPath_.c_str());
+                 host::ProgramName().c_str(), path_.c_str(), framesDir_.c_str(), soundPath_.c_str());
     return;
   }
   if (!keepSound_) soundPath_ = path_ + ".sound.wav";

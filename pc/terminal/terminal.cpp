@@ -438,6 +438,13 @@ int EscDelaySetting() {
 
 bool Available() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
+std::string Unavailable() {
+  const bool in = isatty(STDIN_FILENO), out = isatty(STDOUT_FILENO);
+  if (in && out) return {};
+  return std::string(!in && !out ? "standard input and output are" : !in ? "standard input is" : "standard output is") +
+         " not a terminal";
+}
+
 bool SoundHere() {
   const bool remote = !settings::Get("SSH_CONNECTION").empty() || !settings::Get("SSH_CLIENT").empty();
   return !remote || !settings::Get("SDL_AUDIODRIVER").empty() || !settings::Get("PULSE_SERVER").empty();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "pc/host.h"
 #include "pc/sound/sound.h"
@@ -22,6 +23,9 @@ Settings ReadSettings();
 
 // Whether standard input and output are both a terminal.
 bool Available();
+// Which of them is not, for a message ("standard input is not a terminal");
+// empty when both are.
+std::string Unavailable();
 
 // Whether the sound is played on this machine's output. Over SSH
 // (SSH_CONNECTION or SSH_CLIENT set) that output is the far machine's, not

@@ -42,11 +42,12 @@ image::Picture ShownPicture(const FrameCache& shown) {
 
 namespace {
 
-void Save(const std::string& path, const image::Picture& picture) {
+// Tells the file on standard error, after the program's name.
+void Save(const std::string& program, const std::string& path, const image::Picture& picture) {
   if (image::WritePng(path, picture)) {
-    std::fprintf(stderr, "screenshot: %s\n", path.c_str());
+    std::fprintf(stderr, "%s: screenshot: %s\n", program.c_str(), path.c_str());
   } else {
-    std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "%s: screenshot: cannot write %s: %s\n", program.c_str(), path.c_str(), std::strerror(errno));
   }
 }
 
@@ -56,8 +57,9 @@ void SaveScreenshot(const FrameCache& shown, const std::string& dir, const std::
   if (!shown.Any()) return;
   const image::Picture picture = ShownPicture(shown);
   const std::string path = ScreenshotPath(dir, name, std::chrono::system_clock::now());
-  Save(path, picture);
-  if (width > 0 && height > 0) Save(ScaledScreenshotPath(path, width, height), image::ScalePicture(picture, width, height));
+  Save(name, path, picture);
+  if (width > 0 && height > 0)
+    Save(name, ScaledScreenshotPath(path, width, height), image::ScalePicture(picture, width, height));
 }
 
 }  // namespace pc::window

@@ -185,8 +185,8 @@ class WindowBackend final : public Backend {
     CloseAudio();
     switch (loss) {
       case x11::Loss::kDisplay:
-        throw ProgramEnd{0, settings_.name + ": lost the connection to the display " + x11::Detail()};
-      case x11::Loss::kError: throw ProgramEnd{1, settings_.name + ": X error: " + x11::Detail()};
+        throw ProgramEnd{0, "lost the connection to the display " + x11::Detail()};
+      case x11::Loss::kError: throw ProgramEnd{1, "X error: " + x11::Detail()};
       default:
         throw ProgramEnd{0, {}};
     }

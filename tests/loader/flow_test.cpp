@@ -22,7 +22,7 @@
 
 namespace {
 
-const pc::Description kLoader{"loader", "headless", "loader: not a terminal", "loader: no display"};
+const pc::Description kLoader{.name = "loader", .backend = "headless", .playsMusic = true};
 
 void RunLoader(std::string_view keys) {
   pc::headless::Start(keys);

@@ -20,8 +20,7 @@
 
 namespace {
 
-const pc::Description kSmall{"small", "headless", "small: standard input and output are not a terminal",
-                             "small: no display found"};
+const pc::Description kSmall{.name = "small", .backend = "headless", .withoutHost = "run it headless"};
 
 namespace fs = std::filesystem;
 using pc::headless::ParseScript;
@@ -118,7 +117,7 @@ TEST(Headless, RunTakesItsSettingsFromTheEnvironmentAndWritesSnapshots) {
 }
 
 // A bad setting of the chosen backend is told before its host is missing;
-// a missing host, in the program's own words.
+// a missing host, with why and the program's own way out.
 TEST(Headless, RunTellsABadSettingBeforeAMissingHost) {
   struct Case {
     const char* backend;
@@ -127,10 +126,11 @@ TEST(Headless, RunTellsABadSettingBeforeAMissingHost) {
     std::string told;
   };
   const Case cases[] = {
-      {"window", "PC_SCALE", "9", "setting PC_SCALE=\"9\""},
-      {"window", nullptr, nullptr, kSmall.noDisplay},
-      {"terminal", "PC_COLOR", "24bit", "setting PC_COLOR=\"24bit\""},
-      {"terminal", nullptr, nullptr, kSmall.noTerminal},
+      {"window", "PC_SCALE", "9", "small: setting PC_SCALE=\"9\""},
+      {"window", nullptr, nullptr,
+       "small: no display found (DISPLAY and WAYLAND_DISPLAY are not set); " + kSmall.withoutHost},
+      {"terminal", "PC_COLOR", "24bit", "small: setting PC_COLOR=\"24bit\""},
+      {"terminal", nullptr, nullptr, "small: standard "},
   };
   const Env noDisplay{{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}};
   char name[] = "small";
@@ -146,8 +146,8 @@ TEST(Headless, RunTellsABadSettingBeforeAMissingHost) {
 }
 
 // A program of the window that may fall back to the terminal checks the
-// settings of both, and with neither a display nor a terminal gives the
-// window's message.
+// settings of both, and with neither a display nor a terminal says why each
+// was passed over.
 TEST(Headless, AWindowProgramWithoutDisplayOrTerminalSaysSo) {
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) GTEST_SKIP() << "run in a terminal, which it would take";
   pc::Description description = kSmall;
@@ -157,7 +157,10 @@ TEST(Headless, AWindowProgramWithoutDisplayOrTerminalSaysSo) {
   char name[] = "small";
   char* argv[] = {name, nullptr};
   for (const auto& [colour, told] :
-       {std::pair<const char*, std::string>{nullptr, kSmall.noDisplay}, {"24bit", "setting PC_COLOR=\"24bit\""}}) {
+       {std::pair<const char*, std::string>{nullptr,
+                                            "small: no display found (DISPLAY and WAYLAND_DISPLAY are not set) and "
+                                            "the terminal was passed over (standard "},
+        {"24bit", "small: setting PC_COLOR=\"24bit\""}}) {
     Env env{{"PC_COLOR", colour}};
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(pc::Run(1, argv, description, &SmallProgram), 2) << told;

@@ -130,8 +130,7 @@ void Program() {
   }
 }
 
-const pc::Description kDriver{"driver", "terminal", "driver: standard input and output are not a terminal",
-                              "driver: no display found"};
+const pc::Description kDriver{.name = "driver", .backend = "terminal", .withoutHost = "no terminal"};
 
 }  // namespace
 

@@ -105,13 +105,17 @@ try:
         if not wait_for_end(driver, 10):
             sys.exit('two keys did not end the loader')
 
-        driver.get(url + 'loader.html?PC_OPL=bogus')
-        driver.find_element(By.ID, 'prompt').click()
-        time.sleep(1)
-        message = driver.execute_script('return document.getElementById("messages").textContent')
-        ended = driver.execute_script('return document.getElementById("status").textContent')
-        if 'PC_OPL="bogus" is not accepted' not in message or 'ended' not in ended:
-            sys.exit('a bad PC_OPL gave the message %r and the status %r' % (message, ended))
+        # A bad setting is refused in the page too, also one of the headless
+        # backend that the page does not run on.
+        for query, told in (('PC_OPL=bogus', 'PC_OPL="bogus" is not accepted'),
+                            ('PC_KEYS=%3Cbogus', 'PC_KEYS is not accepted')):
+            driver.get(url + 'loader.html?' + query)
+            driver.find_element(By.ID, 'prompt').click()
+            time.sleep(1)
+            message = driver.execute_script('return document.getElementById("messages").textContent')
+            ended = driver.execute_script('return document.getElementById("status").textContent')
+            if told not in message or 'ended' not in ended:
+                sys.exit('%s gave the message %r and the status %r' % (query, message, ended))
     print('the loader\'s snapshots in the page equal the native ones; it plays there, a key ends its first'
           ' scene; a bad setting is told there')
 finally:

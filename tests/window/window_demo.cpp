@@ -106,8 +106,7 @@ void Demo() {
 
 namespace {
 
-const pc::Description kDemo{"window_demo", "window", "window_demo: standard input and output are not a terminal",
-                            "window_demo: no display found"};
+const pc::Description kDemo{.name = "window_demo", .backend = "window", .withoutHost = "no window"};
 
 }  // namespace
 
