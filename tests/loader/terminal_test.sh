@@ -17,8 +17,8 @@ source "$(dirname "$0")/../tmux_server.sh" loader-terminal
 
 # Waits (up to 15 s) until the screen, with its colours, matches the pattern.
 wait_for() {
-  local what=$1 pattern=$2 i
-  for i in $(seq 300); do
+  local what=$1 pattern=$2
+  for _ in $(seq 300); do
     t capture-pane -p -e -t run 2>/dev/null | grep -qE -- "$pattern" && return 0
     sleep 0.05
   done
