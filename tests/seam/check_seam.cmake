@@ -3,8 +3,11 @@
 # standard library's file and console I/O), what would make one run differ
 # from the next (the host's clock, threads, random numbers), or a layer above
 # it (or beside it). What a file calls is the compiler's to check: every
-# source of a program module is compiled with cmake/program_module.h ahead.
-#   cmake -DROOT=<tree> -P check_seam.cmake
+# source of a program module is compiled with cmake/program_module.h ahead;
+# with COMPILED (a file listing those sources from ROOT, one a line) it also
+# fails on a file of a program module that no build compiles and no file of
+# a program module includes, whose calls the compiler would never see.
+#   cmake -DROOT=<tree> [-DCOMPILED=<file>] -P check_seam.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
@@ -33,12 +36,17 @@ set(below_pc pc)
 set(host_side "^pc/(host|detail|backend|trace)\\.h$|^pc/(headless|terminal|window|web|image)/")
 
 set(violations "")
+set(program_files "")
+set(included "")
 foreach(module appgen textui loader vga music pc)
   set(globs "")
   foreach(extension cpp cc cxx h hpp hh ipp inl)
     list(APPEND globs "${ROOT}/${module}/*.${extension}")
   endforeach()
   file(GLOB_RECURSE sources ${globs})
+  if(module IN_LIST program_modules)
+    list(APPEND program_files ${sources})
+  endif()
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" lines)
     set(number 0)
@@ -48,6 +56,9 @@ foreach(module appgen textui loader vga music pc)
         continue()
       endif()
       set(header "${CMAKE_MATCH_1}")
+      if(module IN_LIST program_modules)
+        list(APPEND included "${header}")
+      endif()
       if(header MATCHES "^([^/]+)/")
         set(folder "${CMAKE_MATCH_1}")
         if(folder IN_LIST project_folders AND NOT folder IN_LIST below_${module})
@@ -80,6 +91,16 @@ foreach(module appgen textui loader vga music pc)
     endforeach()
   endforeach()
 endforeach()
+
+if(COMPILED)
+  file(STRINGS "${COMPILED}" compiled)
+  foreach(file IN LISTS program_files)
+    file(RELATIVE_PATH name "${ROOT}" "${file}")
+    if(NOT name IN_LIST compiled AND NOT name IN_LIST included)
+      list(APPEND violations "${file}:1: no build compiles it and no program module includes it, so the compiler checks none of its calls")
+    endif()
+  endforeach()
+endif()
 
 if(violations)
   list(JOIN violations "\n  " text)
