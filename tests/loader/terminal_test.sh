@@ -1,14 +1,18 @@
 #!/bin/bash
-# The loader in a real terminal without a display (a private tmux server):
-# it chooses the terminal itself, shows the copper bars and scroller, then
-# the title scene, each ended by a key, and leaves the terminal as it found
-# it with the credit line (and with /# the player's banner) on it.
+# The loader in a real terminal (a private tmux server), at the smallest
+# terminal and at twice it: it takes the terminal without a display, or when
+# told to with one; it shows the copper bars and scroller, a size notice
+# while the terminal is too small and the picture centred anew after, then
+# the title scene, each ended by a key; it leaves the terminal as it found
+# it with the credit line (and with /# the player's banner) on it. Its song
+# plays through SDL where the output is named, even over SSH; over SSH
+# without one, not even SDL is loaded. Each run is a real one of seconds, so
+# the two runs between them take every case.
 #
-# Usage: terminal_test.sh LOADER [COLUMNS ROWS]
+# Usage: terminal_test.sh LOADER
 set -u
 loader=$(realpath "$1")
-columns=${2:-80} rows=${3:-25}
-# shellcheck source=tests/tmux_server.sh
+# shellcheck source-path=SCRIPTDIR source=../tmux_server.sh
 source "$(dirname "$0")/../tmux_server.sh" loader-terminal
 
 # Waits (up to 15 s) until the screen, with its colours, matches the pattern.
@@ -34,12 +38,12 @@ loaded() {
   [ -n "$pid" ] && grep -qE "$1" "/proc/$pid/maps"
 }
 
-# run ARGS [SETTINGS [SOUND]]: without a display unless SETTINGS give one.
+# run COLUMNS ROWS ARGS [SETTINGS [SOUND]]: without a display unless SETTINGS give one.
 # SOUND "file": the song must come out of SDL's file output into
 # $work/sound.raw; "none": neither the sound module nor the window's, nor
 # SDL, may even be loaded (without a display the window's is not needed).
 run() {
-  local args=$1 settings=${2:-} sound=${3:-}
+  local columns=$1 rows=$2 args=$3 settings=${4:-} sound=${5:-}
   rm -f "$work/before" "$work/after" "$work/rc" "$work/sound.raw"
   t kill-session -t run 2>/dev/null
   t new-session -d -s run -x "$columns" -y "$rows" \
@@ -48,14 +52,12 @@ run() {
   wait_for "the scroller" "$scroller" || return
   t capture-pane -p -t run | grep -q '▀' || fail "no half-block cells"
   if [ "$sound" = none ]; then loaded 'mvt-sound\.so|mvt-window\.so|libSDL2' && fail "SDL loaded with $settings"; fi
-  if [ -z "$args" ] && [ -z "$settings" ]; then
-    # Too small: the notice; large again: the picture laid out anew.
-    t resize-window -t run -x 60 -y 20
-    wait_for "the size notice" "80x25 please, now 60 x 20" || return
-    t resize-window -t run -x "$((columns + 20))" -y "$rows"
-    wait_for "the scroller after the resize" "$scroller" || return
-    [ "$(t capture-pane -p -t run | head -1 | sed 's/▀.*//' | wc -c)" -gt 10 ] || fail "the picture not centred anew"
-  fi
+  # Too small: the notice; large again: the picture laid out anew.
+  t resize-window -t run -x 60 -y 20
+  wait_for "the size notice" "80x25 please, now 60 x 20" || return
+  t resize-window -t run -x "$((columns + 20))" -y "$rows"
+  wait_for "the scroller after the resize" "$scroller" || return
+  [ "$(t capture-pane -p -t run | head -1 | sed 's/▀.*//' | wc -c)" -gt 10 ] || fail "the picture not centred anew"
   t send-keys -t run Space
   wait_for "the title's logo" "$logo" || return
   t capture-pane -p -e -t run | grep -qE "$scroller" && fail "the scroller still shown in the title scene"
@@ -85,14 +87,12 @@ run() {
   fi
 }
 
-run ""
-run "/#"
-# Chosen with a display (one that is never reached: the window would fail).
-run "" "DISPLAY=:999 PC_BACKEND=terminal"
-# The song through SDL's audio alone, here and over SSH where the output is
-# named; over SSH without one, no sound at all.
-run "/#" "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sound.raw" file
-run "" "SSH_CONNECTION='10.0.0.2 50000 10.0.0.1 22' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sound.raw" file
-run "" "SSH_CONNECTION='10.0.0.2 50000 10.0.0.1 22' SDL_AUDIODRIVER= PULSE_SERVER=" none
+ssh="SSH_CONNECTION='10.0.0.2 50000 10.0.0.1 22'"
+# Without a display, with the banner; the song through SDL's audio alone,
+# over SSH where the output is named.
+run 80 25 "/#" "$ssh SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sound.raw" file
+# Chosen with a display (one that is never reached: the window would fail);
+# over SSH without a named output, no sound at all.
+run 160 50 "" "DISPLAY=:999 PC_BACKEND=terminal $ssh SDL_AUDIODRIVER= PULSE_SERVER=" none
 [ $failures = 0 ] && echo "ok"
 exit $((failures > 0))

@@ -198,7 +198,8 @@ TEST(Ym3812, VoicesAddUpUnclipped) {
   for (std::size_t i = 0; i < sum.size(); ++i) ASSERT_NEAR(together[i], sum[i], 16) << "sample " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Emulations, OnEmulator, ::testing::Values("ym3812", "nuked"));
+INSTANTIATE_TEST_SUITE_P(Emulations, OnEmulator, ::testing::Values("ym3812", "nuked"),
+                         [](const auto& test) { return std::string(test.param); });
 
 }  // namespace
 }  // namespace music

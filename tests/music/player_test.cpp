@@ -19,6 +19,7 @@
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
+#include "tests/support/case_name.h"
 #include "tests/support/scratch.h"
 
 namespace music {
@@ -259,7 +260,14 @@ TEST(Emulation, ChosenBySettingAndNamedInTheBanner) {
 INSTANTIATE_TEST_SUITE_P(Table, Banner,
                          ::testing::Values(BannerCase{{}, false}, BannerCase{{"/#"}, true},
                                            BannerCase{{"x", "/#"}, true}, BannerCase{{"/#", "x"}, false},
-                                           BannerCase{{"/#x"}, false}));
+                                           BannerCase{{"/#x"}, false}),
+                         [](const auto& test) {
+                           std::string name = "Arguments";
+                           for (const std::string& arg : test.param.args) {
+                             name += "_" + (arg == "/#" ? std::string("Switch") : test_support::CaseName(arg));
+                           }
+                           return test.param.args.empty() ? std::string("NoArguments") : name;
+                         });
 
 }  // namespace
 }  // namespace music

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "pc/machine.h"
 #include "pc/settings.h"
 #include "tests/support/scratch.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -51,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"<F1><F10><F11><F12><Ctrl-Left><Ctrl-Right>",
                               {{0, 0x3B}, {0, 0x44}, {0, 0x85}, {0, 0x86}, {0, 0x73}, {0, 0x74}}},
                       KeyCase{"<x7F><s3B>\n\t x", {{0x7F, 0}, {0, 0x3B}, {' ', 0}, {'x', 0}}},
-                      KeyCase{"é░", {{0x82, 0}, {0xB0, 0}}}));
+                      KeyCase{"é░", {{0x82, 0}, {0xB0, 0}}}),
+    [](const auto& test) {
+      const std::string name = test_support::CaseName(test.param.script);
+      return name.empty() ? "CodePage437Letters" : name;
+    });
 
 TEST(Script, TimesAreAbsoluteOrRelative) {
   const auto items = ParseScript("a<@2.5s>b<+175ms>c<snap mid>d");
@@ -338,7 +344,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Folder settings are made, before the files inside them are checked.
         S{{{"PC_SNAPSHOT_DIR", "{dir}/new/shots"}, {"PC_WAV", "{dir}/new/shots/music.wav"}}, 0, {}, true,
           "{dir}/new/shots/final.txt", nullptr},
-        S{{{"PC_TRACE", "{dir}/trace.txt"}}, 0, {}, true, "{dir}/trace.txt"}));
+        S{{{"PC_TRACE", "{dir}/trace.txt"}}, 0, {}, true, "{dir}/trace.txt"}),
+    // Its number in the table (values alike but for spaces and commas are
+    // different cases) and the setting it tries.
+    [](const auto& test) {
+      const std::string number = std::to_string(test.index);
+      return std::string(2 - std::min<std::size_t>(2, number.size()), '0') + number + "_" +
+             test.param.settings.back().first;
+    });
 
 // The WAV header tells the bytes of sound that follow it.
 TEST(Headless, WavHeaderCountsTheSoundWritten) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "pc/cp437.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         U{"D800", "\xED\xA0\x80", 0, 0, false}, U{"DFFF", "\xED\xBF\xBF", 0, 0, false},
         // Beyond U+10FFFF.
         U{"110000", "\xF4\x90\x80\x80", 0, 0, false}, U{"F5 lead", "\xF5\x80\x80\x80", 0, 0, false},
-        U{"FF", "\xFF", 0, 0, false}));
+        U{"FF", "\xFF", 0, 0, false}),
+    [](const auto& test) { return test_support::CaseName(test.param.what); });
 
 }  // namespace

@@ -29,27 +29,39 @@ using test_support::TempDir;
 
 TEST(SoundDevice, NullOutputPullsTheSourceAndMovesOn) {
   const Env env{{"SDL_AUDIODRIVER", "dummy"}};
-  std::atomic<std::uint64_t> pulled{0};
+  // Every pull of either stream takes the next number, and so does Close:
+  // the order of what the device did, whatever the time it took.
+  std::atomic<std::uint64_t> order{0}, lastFirst{0}, pulled{0}, pulledAgain{0};
   auto device = pc::sound::Make();
-  ASSERT_TRUE(device->Open(kRate, [&pulled](std::int16_t* samples, std::size_t frames) {
+  ASSERT_TRUE(device->Open(kRate, [&](std::int16_t* samples, std::size_t frames) {
     ASSERT_NE(samples, nullptr);  // a device always has somewhere to put them
     for (std::size_t i = 0; i < 2 * frames; ++i) samples[i] = 0;
     pulled += frames;
+    lastFirst = ++order;
   }));
-  ASSERT_TRUE(WaitFor([&] { return pulled.load() >= 2 * 4096; }));
+  ASSERT_TRUE(WaitFor([&] { return pulled.load() >= 4 * 4096; }));
   ASSERT_TRUE(WaitFor([&] { return device->FramesPlayed() > 0; }));
   EXPECT_LE(device->FramesPlayed(), pulled.load());
   device->Close();
-  const std::uint64_t closed = pulled.load();
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(pulled.load(), closed) << "pulled after Close";
+  const std::uint64_t closed = ++order;
+  const std::uint64_t firstStream = pulled.load();
   device->Close();  // again: nothing happens
 
-  // Opened again, the stream starts afresh.
-  ASSERT_TRUE(device->Open(kRate, [](std::int16_t* samples, std::size_t frames) {
+  // Opened again, the stream starts afresh: what it has played is what the
+  // new source gave it (and the block it may be taking), not the first's.
+  ASSERT_TRUE(device->Open(kRate, [&](std::int16_t* samples, std::size_t frames) {
     for (std::size_t i = 0; i < 2 * frames; ++i) samples[i] = 0;
+    pulledAgain += frames;
+    ++order;
   }));
-  EXPECT_LE(device->FramesPlayed(), 4096u);
+  ASSERT_TRUE(WaitFor([&] { return pulledAgain.load() >= 4096; }));
+  const std::uint64_t played = device->FramesPlayed();
+  EXPECT_LE(played, pulledAgain.load() + 4096);
+  // The first source was never called after Close, though the device went on
+  // pulling the second.
+  ASSERT_TRUE(WaitFor([&] { return pulledAgain.load() >= 3 * 4096; }));
+  EXPECT_LT(lastFirst.load(), closed) << "the first source pulled after Close";
+  EXPECT_EQ(pulled.load(), firstStream) << "the first source pulled after Close";
 }
 
 TEST(SoundDevice, FileOutputHoldsTheSourcesSamples) {

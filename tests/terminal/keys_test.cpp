@@ -1,5 +1,6 @@
 // The key decoder: what terminals send, and what the PC program receives.
 #include "pc/terminal/keys.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +146,8 @@ const Case kCases[] = {
     {"rxvt shift key before another key", kRxvt, "\x1b[7$\x1b[A", "00 47 00 48 "},
 };
 
-INSTANTIATE_TEST_SUITE_P(Terminals, KeyTable, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Terminals, KeyTable, ::testing::ValuesIn(kCases),
+                         [](const auto& test) { return test_support::CaseName(test.param.what); });
 
 TEST(KeyDecoder, EscWaitsForTheRestOfASequence) {
   KeyDecoder decoder("xterm-256color", 50);

@@ -6,6 +6,7 @@
 
 #include "pc/machine.h"
 #include "pc/terminal/terminal.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -66,6 +67,11 @@ INSTANTIATE_TEST_SUITE_P(Values, TerminalSettings,
                                            Setting{"TERM", "screen", true}, Setting{"TERM", "tmux-256color", true},
                                            Setting{"TERM", "linux", true}, Setting{"TERM", "rxvt-unicode-256color", true},
                                            Setting{"TERM", "dumb", false}, Setting{"TERM", "", false},
-                                           Setting{"TERM", nullptr, false}));
+                                           Setting{"TERM", nullptr, false}),
+                         [](const auto& test) {
+                           const char* value = test.param.value;
+                           return std::string(test.param.name) + "_" +
+                                  (value == nullptr ? "Unset" : *value ? test_support::CaseName(value) : "Empty");
+                         });
 
 }  // namespace

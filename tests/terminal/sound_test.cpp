@@ -9,6 +9,7 @@
 #include "pc/sound/sound.h"
 #include "pc/terminal/terminal.h"
 #include "tests/support/scratch.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -90,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
              true, true},
         Case{"over SSH, a forwarded server", {"10.0.0.2 50000 10.0.0.1 22", nullptr, nullptr, "tcp:localhost:4713"},
              true, true, true, true},
-        Case{"set but empty", {"", "", nullptr, nullptr}, true, true, true, true}));
+        Case{"set but empty", {"", "", nullptr, nullptr}, true, true, true, true}),
+    [](const auto& test) { return test_support::CaseName(test.param.what); });
 
 // Without a module given (a build without the window's libraries) the
 // terminal runs silent.

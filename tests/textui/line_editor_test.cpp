@@ -192,7 +192,8 @@ TEST_P(PulledBackField, IsDrawnFromColumnSeventyEight) {
   EXPECT_TRUE(AllAttrs(78, 3, 3, 0x0F));
   EXPECT_TRUE(AllAttrs(1, 4, 2, 0x07));  // nothing ran over to the next row
 }
-INSTANTIATE_TEST_SUITE_P(StartColumns, PulledBackField, ::testing::Values(79, 80));
+INSTANTIATE_TEST_SUITE_P(StartColumns, PulledBackField, ::testing::Values(79, 80),
+                         [](const auto& test) { return "Column" + std::to_string(test.param); });
 
 }  // namespace
 }  // namespace textui

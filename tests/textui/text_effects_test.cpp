@@ -37,7 +37,8 @@ TEST_P(FlashTextTable, FourColoursOneHundredMillisecondsApart) {
   EXPECT_EQ(pc::console::WhereX(), 27);
   EXPECT_EQ(pc::console::WhereY(), 12);
 }
-INSTANTIATE_TEST_SUITE_P(Directions, FlashTextTable, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Directions, FlashTextTable, ::testing::Bool(),
+                         [](const auto& test) { return test.param ? "FadeOut" : "FadeIn"; });
 
 // The window's cells at each step of a Marquee that a key ends after `views` steps.
 std::vector<std::string> MarqueeViews(int column, int row, int width, std::string_view text, std::size_t views,
