@@ -12,39 +12,50 @@ from ansikit import *
 from letters import HEIGHT, layout
 
 
-def block_word(c, word, x0, y0, ramp, top=1.0, bottom=0.2, horizon=10, shadow=8):
-    """A word in block letters, top row y0, lit from the upper left.
+# Chrome in bands from the head to the foot: (lit, shaded) colour per band.
+CHROME_ICE = [(15, 11), (15, 11), (11, 3), (11, 3), (9, 1), (3, 9), (11, 3), (11, 3), (3, 9)]
+CHROME_EMBER = [(15, 14), (15, 14), (14, 12), (14, 12), (12, 4), (12, 4), (14, 12), (14, 12), (12, 4)]
 
-    The body is polished metal: bright at the head, dimming to a dark horizon
-    at dot row horizon, brightening again towards the feet. Edges facing the
-    light are brighter, edges turned away darker. The shadow falls one cell
-    down and right. Returns the dots and the width."""
-    dots, width = layout(word)
-    # Feet cut away at the lower left, so that every stem ends in a slant.
-    dots -= {(dx, dy) for (dx, dy) in dots if dy == HEIGHT - 1 and (dx - 1, dy) not in dots}
-    py0 = 2 * y0
+
+def logo_word(c, word, x0, y0, chrome, height=HEIGHT, shadow=8, glint=15):
+    """A word in the group's block letters, top row y0, lit from the upper left.
+
+    The body is polished metal in bands: bright at the head, a dark horizon
+    just below the middle, the ground's reflection towards the feet. The
+    first cell of every stroke faces the light, the rest is in its shade,
+    and a streak of reflected light runs down across each letter from its
+    upper left, with a glint on its first head. The shadow falls one cell down
+    and right in light shade, so that it reads as plain text too."""
+    cells, width = layout(word, height)
+    bands = [chrome[round(r * (len(chrome) - 1) / max(1, height - 1))] for r in range(height)]
+    first = {}
+    for (dx, dy), (mark, n) in cells.items():
+        first[n] = min(first.get(n, dx), dx)
+    def inside(dx, dy):
+        return (dx, dy) in cells and cells[(dx, dy)][0] == '#'
     if shadow is not None:
-        # Whole cells of shade, so that the shadow also reads as plain text.
-        filled = {(dx, dy // 2) for (dx, dy) in dots}
-        for (cx, cy) in filled:
-            if (cx + 1, cy + 1) not in filled:
-                c.put(x0 + cx + 1, y0 + cy + 1, B0, shadow, 0)
-    split = horizon
-    levels = {}
-    for (dx, dy) in dots:
-        if dy < split:
-            # The sky half: bright at the head, dimming towards the horizon.
-            v = top - (top - 0.55) * dy / max(1, split - 1)
+        for (dx, dy) in cells:
+            if (dx + 1, dy + 1) not in cells:
+                c.put(x0 + dx + 1, y0 + dy + 1, B0, shadow, 0)
+    glinted = set()
+    for (dx, dy), (mark, n) in sorted(cells.items(), key=lambda item: (item[0][1], item[0][0])):
+        lit, shade = bands[dy]
+        x, y = x0 + dx, y0 + dy
+        streak = (dx - first[n]) - dy // 2 in (1, 2)
+        if mark == '#':
+            if n not in glinted and dy == 0:
+                glinted.add(n)
+                c.put(x, y, DB, glint, 0)
+            elif not inside(dx - 1, dy) or streak:
+                c.put(x, y, DB, lit, 0)
+            elif inside(dx + 1, dy) and lit != shade and shade < 8:
+                c.put(x, y, B2, lit, shade)
+            else:
+                c.put(x, y, DB, shade, 0)
         else:
-            # Below the horizon the body drops dark and brightens again towards the foot.
-            v = bottom + 0.3 * (dy - split) / max(1, HEIGHT - 1 - split)
-        if (dx - 1, dy) not in dots or (dx, dy - 1) not in dots:
-            v += 0.25
-        elif (dx + 1, dy) not in dots or (dx, dy + 1) not in dots:
-            v -= 0.2
-        levels[(x0 + dx, py0 + dy)] = max(0.0, min(1.0, v))
-    paint_levels(c, levels, ramp)
-    return dots, width
+            glyph = {'^': DF, '_': DC, '[': DD, ']': DE}[mark]
+            c.put(x, y, glyph, lit if mark in '^]' or streak else shade, 0)
+    return cells, width
 
 
 def fading_rule(c, y, x1, x2, glyph, ramp_colours, centre):
@@ -62,9 +73,7 @@ def title_screen():
     c = Canvas()
     c.fill(1, 15, 80, 25, BLANK, 15, 0)
     # The light comes from the upper left, so the rules are brightest above the M.
-    block_word(c, 'MORVANTINE', 3, 5, RAMP_LOGO, shadow=8)
-    fading_rule(c, 4, 2, 79, DF, [15, 11, 3, 3, 1, 1], 18)
-    fading_rule(c, 14, 2, 79, DC, [11, 3, 1, 1, 1, 1], 18)
+    logo_word(c, 'MORVANTINE', 2, 5, CHROME_ICE)
     # Above the logo: the group presents its generator.
     words = 'Morvantine presents the Application Generator'
     x0 = 41 - len(words) // 2
@@ -76,22 +85,20 @@ def title_screen():
     for x in range(x0 + len(words) + 2, 79):
         c.put(x, 2, 0xC4 if x < x0 + len(words) + 14 else 0xFA, 8 if x > x0 + len(words) + 8 else 7)
     stars(c, 1, 1, 80, 3, 5, 14)
-    # Bookends in the free outer columns, lit on the left, dim on the right.
-    for y in range(5, 14):
-        c.put(1, y, DE, [15, 11, 11, 3, 3, 3, 1, 1, 1][y - 5])
-        c.put(80, y, DD, [3, 3, 1, 1, 1, 1, 8, 8, 8][y - 5])
     c.text(73, 3, 'ash/MvT', 8)
     return c
 
 
-def stars(c, x1, y1, x2, y2, seed, count):
-    """A few faint stars, the same every time."""
+def stars(c, x1, y1, x2, y2, seed, count, avoid=None):
+    """A few faint stars, the same every time, none within the box avoid."""
     state = seed
     for _ in range(count):
         state = (state * 1103515245 + 12345) & 0x7FFFFFFF
         x = x1 + state % (x2 - x1 + 1)
         state = (state * 1103515245 + 12345) & 0x7FFFFFFF
         y = y1 + state % (y2 - y1 + 1)
+        if avoid and avoid[0] <= x <= avoid[2] and avoid[1] <= y <= avoid[3]:
+            continue
         if c.get(x, y)[0] == BLANK and c.get(x, y)[1] & 0x70 == 0:
             kind = state % 7
             glyph, fore = [(0xFA, 8), (0xFA, 7), (0xF9, 8), (0x2E, 8), (0xFA, 8), (0x2B, 8), (0xF9, 7)][kind]
@@ -288,11 +295,11 @@ def rolemenu_screen():
 
 def notes_screen():
     c = Canvas()
-    dots, width = layout('NOTES')
+    # The heading and the initials each keep a row of air and a row for their shadow.
+    cells, width = layout('NOTES', 7)
     x0 = 41 - width // 2
-    stars(c, 1, 1, 80, 9, 11, 26)
-    block_word(c, 'NOTES', x0, 1, RAMP_LOGO)
-    fading_rule(c, 9, 6, 75, DF, [15, 11, 3, 3, 1, 1], 24)
+    logo_word(c, 'NOTES', x0, 2, CHROME_ICE, height=7)
+    stars(c, 1, 1, 80, 9, 11, 26, avoid=(x0 - 1, 1, x0 + width + 1, 9))
     plate_frame(c, 17, 10, 64, 16, 'last words', accent=4, inner=False)
     c.text(21, 11, 'Anything else you want us to know?', 11)
     c.text(21, 11, 'A', 15)
@@ -303,12 +310,12 @@ def notes_screen():
         c.text(4, 12 + y, line.rjust(11), 8)
     for y, line in enumerate(['we read', 'every', 'word.']):
         c.text(68, 12 + y, line, 8)
-    dots, width = layout('MvT')
-    block_word(c, 'MvT', 41 - width // 2, 18, RAMP_LOGO_EMBER)
-    for x in range(3, 26):
-        c.put(x, 22, 0xC4 if x > 10 else 0xFA, 8 if x < 18 else 4)
-    for x in range(57, 79):
-        c.put(x, 22, 0xC4 if x < 70 else 0xFA, 4 if x < 63 else 8)
+    cells, width = layout('MvT', 6)
+    logo_word(c, 'MvT', 41 - width // 2, 18, CHROME_EMBER, height=6)
+    for x in range(3, 28):
+        c.put(x, 21, 0xC4 if x > 10 else 0xFA, 8 if x < 18 else 4)
+    for x in range(55, 79):
+        c.put(x, 21, 0xC4 if x < 70 else 0xFA, 4 if x < 63 else 8)
     c.text(72, 25, 'ash/MvT', 8)
     return c
 
@@ -348,7 +355,7 @@ def plate_frame(c, x1, y1, x2, y2, title=None, lit=(15, 7, 7, 8), dark=8, accent
 
 def closing_screen():
     c = Canvas()
-    block_word(c, 'MORVANTINE', 3, 1, RAMP_LOGO)
+    logo_word(c, 'MORVANTINE', 2, 1, CHROME_ICE, height=8)
     fading_rule(c, 10, 2, 79, DF, [15, 11, 3, 3, 1, 1], 18)
     name = ' Application Generator v2.0 '
     c.put(3, 11, DE, 3)
@@ -378,7 +385,7 @@ def closing_screen():
         c.text(gx + 2, gy, g, 7)
         c.text(gx + 2, gy, g[0], 15)
     # The group's initials, warm, on the right.
-    block_word(c, 'MvT', 51, 11, RAMP_LOGO_EMBER)
+    logo_word(c, 'MvT', 52, 11, CHROME_EMBER, height=8)
     c.text(72, 25, 'ash/MvT', 8)
     return c
 
