@@ -17,7 +17,7 @@ CHROME_ICE = [(15, 11), (15, 11), (11, 3), (11, 3), (9, 1), (3, 9), (11, 3), (11
 CHROME_EMBER = [(15, 14), (15, 14), (14, 12), (14, 12), (12, 4), (12, 4), (14, 12), (14, 12), (12, 4)]
 
 
-def logo_word(c, word, x0, y0, chrome, height=HEIGHT, shadow=8, glint=15):
+def logo_word(c, word, x0, y0, chrome, height=HEIGHT, rim=8, shadow=8, glint=15):
     """A word in the group's block letters, top row y0, lit from the upper left.
 
     The body is polished metal in bands: bright at the head, a dark horizon
@@ -33,10 +33,21 @@ def logo_word(c, word, x0, y0, chrome, height=HEIGHT, shadow=8, glint=15):
         first[n] = min(first.get(n, dx), dx)
     def inside(dx, dy):
         return (dx, dy) in cells and cells[(dx, dy)][0] == '#'
-    if shadow is not None:
-        for (dx, dy) in cells:
-            if (dx + 1, dy + 1) not in cells:
-                c.put(x0 + dx + 1, y0 + dy + 1, B0, shadow, 0)
+    # A thin dark rim on the side turned away from the light: a half block
+    # beside every stroke's right side and under every foot, and the shadow
+    # in light shade where the rim leaves a corner.
+    def fills(dx, dy, sides):
+        return (dx, dy) in cells and cells[(dx, dy)][0] in sides
+    for (dx, dy) in {(dx + ox, dy + oy) for (dx, dy) in cells for ox, oy in ((1, 0), (0, 1), (1, 1))}:
+        if (dx, dy) in cells:
+            continue
+        x, y = x0 + dx, y0 + dy
+        if fills(dx - 1, dy, '#]_^'):
+            c.put(x, y, DD, rim, 0)
+        elif fills(dx, dy - 1, '#_[]'):
+            c.put(x, y, DF, rim, 0)
+        elif shadow is not None:
+            c.put(x, y, B0, shadow, 0)
     glinted = set()
     for (dx, dy), (mark, n) in sorted(cells.items(), key=lambda item: (item[0][1], item[0][0])):
         lit, shade = bands[dy]
@@ -311,7 +322,7 @@ def notes_screen():
     for y, line in enumerate(['we read', 'every', 'word.']):
         c.text(68, 12 + y, line, 8)
     cells, width = layout('MvT', 6)
-    logo_word(c, 'MvT', 41 - width // 2, 18, CHROME_EMBER, height=6)
+    logo_word(c, 'MvT', 41 - width // 2, 18, CHROME_EMBER, height=6, rim=4)
     for x in range(3, 28):
         c.put(x, 21, 0xC4 if x > 10 else 0xFA, 8 if x < 18 else 4)
     for x in range(55, 79):
@@ -385,7 +396,7 @@ def closing_screen():
         c.text(gx + 2, gy, g, 7)
         c.text(gx + 2, gy, g[0], 15)
     # The group's initials, warm, on the right.
-    logo_word(c, 'MvT', 52, 11, CHROME_EMBER, height=8)
+    logo_word(c, 'MvT', 52, 11, CHROME_EMBER, height=8, rim=4)
     c.text(72, 25, 'ash/MvT', 8)
     return c
 
