@@ -24,10 +24,12 @@ def logo_word(c, word, x0, y0, chrome, height=HEIGHT, rim=8, shadow=8, glint=15)
     just below the middle, the ground's reflection towards the feet. The
     first cell of every stroke faces the light, the rest is in its shade,
     and a streak of reflected light runs down across each letter from its
-    upper left, with a glint on its first head. The shadow falls one cell down
+    upper left, with a glint on its first head and where the streak crosses
+    the horizon. The shadow falls one cell down
     and right in light shade, so that it reads as plain text too."""
     cells, width = layout(word, height)
     bands = [chrome[round(r * (len(chrome) - 1) / max(1, height - 1))] for r in range(height)]
+    horizon = min(range(height), key=lambda r: sum(bands[r]))
     first = {}
     for (dx, dy), (mark, n) in cells.items():
         first[n] = min(first.get(n, dx), dx)
@@ -56,6 +58,9 @@ def logo_word(c, word, x0, y0, chrome, height=HEIGHT, rim=8, shadow=8, glint=15)
         if mark == '#':
             if n not in glinted and dy == 0:
                 glinted.add(n)
+                c.put(x, y, DB, glint, 0)
+            elif streak and dy == horizon:
+                # Where the streak crosses the dark horizon it flashes.
                 c.put(x, y, DB, glint, 0)
             elif not inside(dx - 1, dy) or streak:
                 c.put(x, y, DB, lit, 0)
