@@ -142,17 +142,12 @@ def moon(c, cx, cy, r, craters):
 def city(c):
     """The spires of Morvantine by night on the left side, their reflection in the water below."""
     # A glow low over the horizon, then the stars and the moon, high on the
-    # right clear of the spires, in a faint halo.
+    # right clear of the spires.
     for y in range(16, 22):
         for x in range(1, 38):
             c.put(x, y, B0, 1, 0)
     mx, my, mr = 29, 9, 6.4
-    for y in range(1, 12):
-        for x in range(18, 38):
-            d = ((x + 0.5 - mx) ** 2 + (2 * y + 1 - my) ** 2) ** 0.5
-            if d < mr + 2.2:
-                c.put(x, y, B0, 1, 0)
-    stars(c, 1, 1, 37, 14, 7, 30, avoid=(19, 1, 37, 10))
+    stars(c, 1, 1, 37, 14, 7, 30, avoid=(21, 1, 36, 8))
     moon(c, mx, my, mr, [(mx - 2.5, my - 2.5, 1.9), (mx + 1.7, my + 1.7, 2.2), (mx - 1.7, my + 2.6, 1.2),
                          (mx + 2.6, my - 3.4, 1.0)])
     # The far quarter: low blocks and domes, barely lit.
