@@ -198,12 +198,14 @@ SNARE = [
 
 
 # Sixteenths, the off-beat eighths loudest, the ones between them ghosted;
-# the hats open the pass on its downbeat and drop out under the fill.
-def hats(rows=16):
-    return " ".join(f"A-6:{[2, 7, 0, 6][row % 4]}" if row < rows else "..." for row in range(16))
+# the first beat of the pass is hit hardest, and the hats drop out under
+# the fill at its end.
+def hats(rows=16, downbeat=2):
+    volume = [downbeat] + [[2, 7, 0, 6][row % 4] for row in range(1, 16)]
+    return " ".join(f"A-6:{volume[row]}" if row < rows else "..." for row in range(16))
 
 
-HAT = [hats(), hats(), hats(), hats(12)]
+HAT = [hats(downbeat=0), hats(), hats(), hats(12)]
 
 
 def bars(lines):
