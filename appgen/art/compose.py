@@ -54,7 +54,7 @@ def logo_word(c, word, x0, y0, chrome, height=HEIGHT, rim=8, shadow=8, glint=15)
     for (dx, dy), (mark, n) in sorted(cells.items(), key=lambda item: (item[0][1], item[0][0])):
         lit, shade = bands[dy]
         x, y = x0 + dx, y0 + dy
-        streak = (dx - first[n]) - dy // 2 in (1, 2)
+        streak = (dx - first[n]) - dy // 2 == 1
         if mark == '#':
             if n not in glinted and dy == 0:
                 glinted.add(n)
