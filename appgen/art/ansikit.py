@@ -18,14 +18,6 @@ BLANK = 0x20
 RAMP_ICE = [(BLANK, 7, 0), (B0, 1, 0), (B1, 1, 0), (B2, 1, 0), (DB, 1, 0),
             (B0, 3, 1), (B1, 3, 1), (B2, 3, 1), (DB, 3, 0),
             (B0, 11, 3), (B1, 11, 3), (B2, 11, 3), (DB, 11, 0), (DB, 15, 0)]
-# For logos that must also read as plain text: every step inside is dense.
-RAMP_LOGO = [(BLANK, 7, 0), (DB, 1, 0), (B2, 1, 3), (B1, 3, 1), (B2, 3, 1), (DB, 3, 0),
-             (B1, 11, 3), (B2, 11, 3), (DB, 11, 0), (DB, 15, 0)]
-RAMP_LOGO_EMBER = [(BLANK, 7, 0), (DB, 4, 0), (B1, 12, 4), (B2, 12, 4), (DB, 12, 0),
-                   (B1, 14, 4), (B2, 14, 4), (DB, 14, 0), (DB, 15, 0)]
-# Sand and dust: brown, yellow, white.
-RAMP_DUST = [(BLANK, 7, 0), (B0, 6, 0), (B1, 6, 0), (B2, 6, 0), (DB, 6, 0), (B1, 14, 6), (B2, 14, 6),
-             (DB, 14, 0), (DB, 15, 0)]
 RAMP_STEEL = [(BLANK, 7, 0), (B0, 8, 0), (B1, 8, 0), (B2, 8, 0), (DB, 8, 0),
               (B2, 8, 7), (B1, 8, 7), (B0, 8, 7), (DB, 7, 0),
               (B0, 15, 7), (B1, 15, 7), (B2, 15, 7), (DB, 15, 0)]

@@ -12,39 +12,66 @@ from ansikit import *
 from letters import HEIGHT, layout
 
 
-def block_word(c, word, x0, y0, ramp, top=1.0, bottom=0.2, horizon=10, shadow=8):
-    """A word in block letters, top row y0, lit from the upper left.
+# Chrome in bands from the head to the foot: (lit, shaded) colour per band.
+CHROME_ICE = [(15, 11), (15, 11), (11, 3), (11, 3), (9, 1), (3, 9), (11, 3), (11, 3), (3, 9)]
+CHROME_EMBER = [(15, 14), (14, 14), (14, 12), (12, 12), (12, 4), (4, 4), (12, 4), (14, 12), (12, 4)]
 
-    The body is polished metal: bright at the head, dimming to a dark horizon
-    at dot row horizon, brightening again towards the feet. Edges facing the
-    light are brighter, edges turned away darker. The shadow falls one cell
-    down and right. Returns the dots and the width."""
-    dots, width = layout(word)
-    # Feet cut away at the lower left, so that every stem ends in a slant.
-    dots -= {(dx, dy) for (dx, dy) in dots if dy == HEIGHT - 1 and (dx - 1, dy) not in dots}
-    py0 = 2 * y0
-    if shadow is not None:
-        # Whole cells of shade, so that the shadow also reads as plain text.
-        filled = {(dx, dy // 2) for (dx, dy) in dots}
-        for (cx, cy) in filled:
-            if (cx + 1, cy + 1) not in filled:
-                c.put(x0 + cx + 1, y0 + cy + 1, B0, shadow, 0)
-    split = horizon
-    levels = {}
-    for (dx, dy) in dots:
-        if dy < split:
-            # The sky half: bright at the head, dimming towards the horizon.
-            v = top - (top - 0.55) * dy / max(1, split - 1)
+
+def logo_word(c, word, x0, y0, chrome, height=HEIGHT, rim=8, shadow=8, glint=15):
+    """A word in the group's block letters, top row y0, lit from the upper left.
+
+    The body is polished metal in bands: bright at the head, a dark horizon
+    just below the middle, the ground's reflection towards the feet. The
+    first cell of every stroke faces the light, the rest is in its shade,
+    and a streak of reflected light runs down across each letter from its
+    upper left, with a glint on its first head and where the streak crosses
+    the horizon. The shadow falls one cell down
+    and right in light shade, so that it reads as plain text too."""
+    cells, width = layout(word, height)
+    bands = [chrome[round(r * (len(chrome) - 1) / max(1, height - 1))] for r in range(height)]
+    horizon = min(range(height), key=lambda r: sum(bands[r]))
+    first = {}
+    for (dx, dy), (mark, n) in cells.items():
+        first[n] = min(first.get(n, dx), dx)
+    def inside(dx, dy):
+        return (dx, dy) in cells and cells[(dx, dy)][0] == '#'
+    # A thin dark rim on the side turned away from the light: a half block
+    # beside every stroke's right side and under every foot, and the shadow
+    # in light shade where the rim leaves a corner.
+    def fills(dx, dy, sides):
+        return (dx, dy) in cells and cells[(dx, dy)][0] in sides
+    for (dx, dy) in {(dx + ox, dy + oy) for (dx, dy) in cells for ox, oy in ((1, 0), (0, 1), (1, 1))}:
+        if (dx, dy) in cells:
+            continue
+        x, y = x0 + dx, y0 + dy
+        if fills(dx - 1, dy, '#]_^'):
+            c.put(x, y, DD, rim, 0)
+        elif fills(dx, dy - 1, '#_[]'):
+            c.put(x, y, DF, rim, 0)
+        elif shadow is not None:
+            c.put(x, y, B0, shadow, 0)
+    glinted = set()
+    for (dx, dy), (mark, n) in sorted(cells.items(), key=lambda item: (item[0][1], item[0][0])):
+        lit, shade = bands[dy]
+        x, y = x0 + dx, y0 + dy
+        streak = (dx - first[n]) - dy // 2 == 1
+        if mark == '#':
+            if n not in glinted and dy == 0:
+                glinted.add(n)
+                c.put(x, y, DB, glint, 0)
+            elif streak and dy == horizon:
+                # Where the streak crosses the dark horizon it flashes.
+                c.put(x, y, DB, glint, 0)
+            elif not inside(dx - 1, dy) or streak:
+                c.put(x, y, DB, lit, 0)
+            elif inside(dx + 1, dy) and lit != shade and shade < 8:
+                c.put(x, y, B2, lit, shade)
+            else:
+                c.put(x, y, DB, shade, 0)
         else:
-            # Below the horizon the body drops dark and brightens again towards the foot.
-            v = bottom + 0.3 * (dy - split) / max(1, HEIGHT - 1 - split)
-        if (dx - 1, dy) not in dots or (dx, dy - 1) not in dots:
-            v += 0.25
-        elif (dx + 1, dy) not in dots or (dx, dy + 1) not in dots:
-            v -= 0.2
-        levels[(x0 + dx, py0 + dy)] = max(0.0, min(1.0, v))
-    paint_levels(c, levels, ramp)
-    return dots, width
+            glyph = {'^': DF, '_': DC, '[': DD, ']': DE}[mark]
+            c.put(x, y, glyph, lit if mark in '^]' or streak else shade, 0)
+    return cells, width
 
 
 def fading_rule(c, y, x1, x2, glyph, ramp_colours, centre):
@@ -62,9 +89,7 @@ def title_screen():
     c = Canvas()
     c.fill(1, 15, 80, 25, BLANK, 15, 0)
     # The light comes from the upper left, so the rules are brightest above the M.
-    block_word(c, 'MORVANTINE', 3, 5, RAMP_LOGO, shadow=8)
-    fading_rule(c, 4, 2, 79, DF, [15, 11, 3, 3, 1, 1], 18)
-    fading_rule(c, 14, 2, 79, DC, [11, 3, 1, 1, 1, 1], 18)
+    logo_word(c, 'MORVANTINE', 2, 5, CHROME_ICE)
     # Above the logo: the group presents its generator.
     words = 'Morvantine presents the Application Generator'
     x0 = 41 - len(words) // 2
@@ -76,22 +101,20 @@ def title_screen():
     for x in range(x0 + len(words) + 2, 79):
         c.put(x, 2, 0xC4 if x < x0 + len(words) + 14 else 0xFA, 8 if x > x0 + len(words) + 8 else 7)
     stars(c, 1, 1, 80, 3, 5, 14)
-    # Bookends in the free outer columns, lit on the left, dim on the right.
-    for y in range(5, 14):
-        c.put(1, y, DE, [15, 11, 11, 3, 3, 3, 1, 1, 1][y - 5])
-        c.put(80, y, DD, [3, 3, 1, 1, 1, 1, 8, 8, 8][y - 5])
     c.text(73, 3, 'ash/MvT', 8)
     return c
 
 
-def stars(c, x1, y1, x2, y2, seed, count):
-    """A few faint stars, the same every time."""
+def stars(c, x1, y1, x2, y2, seed, count, avoid=None):
+    """A few faint stars, the same every time, none within the box avoid."""
     state = seed
     for _ in range(count):
         state = (state * 1103515245 + 12345) & 0x7FFFFFFF
         x = x1 + state % (x2 - x1 + 1)
         state = (state * 1103515245 + 12345) & 0x7FFFFFFF
         y = y1 + state % (y2 - y1 + 1)
+        if avoid and avoid[0] <= x <= avoid[2] and avoid[1] <= y <= avoid[3]:
+            continue
         if c.get(x, y)[0] == BLANK and c.get(x, y)[1] & 0x70 == 0:
             kind = state % 7
             glyph, fore = [(0xFA, 8), (0xFA, 7), (0xF9, 8), (0x2E, 8), (0xFA, 8), (0x2B, 8), (0xF9, 7)][kind]
@@ -118,18 +141,15 @@ def moon(c, cx, cy, r, craters):
 
 def city(c):
     """The spires of Morvantine by night on the left side, their reflection in the water below."""
-    # A glow low over the horizon, then the stars and the moon with its halo.
-    for y in range(13, 22):
+    # A glow low over the horizon, then the stars and the moon, high on the
+    # right clear of the spires.
+    for y in range(16, 22):
         for x in range(1, 38):
-            if (y >= 17 or (x + y) % (19 - y) == 0):
-                c.put(x, y, B0, 1, 0)
-    for y in range(1, 12):
-        for x in range(1, 24):
-            d = ((x + 0.5 - 11) ** 2 + (2 * y + 1 - 10) ** 2) ** 0.5
-            if 8.5 < d < 10.8:
-                c.put(x, y, B0, 1, 0)
-    stars(c, 1, 1, 37, 14, 7, 30)
-    moon(c, 11, 10, 7.6, [(8, 7, 2.2), (13, 12, 2.6), (9, 13, 1.4), (14, 6, 1.2)])
+            c.put(x, y, B0, 1, 0)
+    mx, my, mr = 29, 9, 6.4
+    stars(c, 1, 1, 37, 14, 7, 30, avoid=(21, 1, 36, 8))
+    moon(c, mx, my, mr, [(mx - 2.5, my - 2.5, 1.9), (mx + 1.7, my + 1.7, 2.2), (mx - 1.7, my + 2.6, 1.2),
+                         (mx + 2.6, my - 3.4, 1.0)])
     # The far quarter: low blocks and domes, barely lit.
     far = [(1, 3, 34), (4, 7, 36), (8, 10, 31), (11, 15, 35), (16, 18, 30), (19, 24, 37), (25, 27, 32),
            (28, 31, 35), (32, 34, 29), (35, 37, 34)]
@@ -139,7 +159,7 @@ def city(c):
             for x in range(x1, x2 + 1):
                 c.put(x, top // 2, DC, 1, 0)
     # The near spires: (left, right, apex dot row, eaves dot row).
-    spires = [(20, 25, 16, 26), (3, 8, 22, 31), (27, 34, 12, 23), (10, 17, 8, 20), (34, 37, 28, 34)]
+    spires = [(20, 25, 21, 29), (3, 8, 22, 31), (27, 34, 24, 31), (10, 17, 8, 20), (34, 37, 28, 34)]
     for x1, x2, apex, eaves in spires:
         mid = (x1 + x2) / 2
         half = (x2 - x1) / 2 + 1
@@ -149,10 +169,12 @@ def city(c):
                 if py >= eaves:
                     inside = True
                 elif py >= apex:
-                    inside = abs(px - mid) <= half * (py - apex) / (eaves - apex)
+                    # Half a column of slack, so that the roof comes to a
+                    # point under its needle.
+                    inside = abs(px - mid) <= half * (py - apex) / (eaves - apex) + 0.5
                 else:
                     # A needle on the apex.
-                    inside = px == round(mid)
+                    inside = px == int(mid + 0.5)
                 if not inside or px > 37:
                     continue
                 # Faces towards the moon are lit, the far faces sink into the dark;
@@ -169,14 +191,18 @@ def city(c):
                     v = 0.62 if py >= apex - 2 else 0.9
                 levels[(px, py)] = v
         paint_levels(c, levels, RAMP_NIGHT)
-        # Windows, warm on the dark side, a few dark ones in between.
-        for n, wy in enumerate(range(eaves // 2 + 2, 21, 2)):
-            wx = int(mid) + 1
-            if wx <= min(37, x2) and (n + x1) % 3:
-                c.put(wx, wy, DC, 14 if (n + wx) % 4 else 12, c.back_at(wx, wy))
-            lx = x1 + 1
-            if x2 - x1 > 4 and (n + x1) % 2 and lx < mid:
-                c.put(lx, wy, DC, 6, c.back_at(lx, wy))
+        # Windows scattered as people keep them lit: warm and many on the dark
+        # side, few and dim on the side the moon lights.
+        for wy in range(eaves // 2 + 2, 21):
+            for wx in range(x1 + 1, min(37, x2 - 1) + 1):
+                h = (wx * 73 + wy * 151 + x1 * 17) % 29
+                dark_side = wx > mid
+                if h < (7 if dark_side else 2) and (wy - eaves // 2) % 3 != 1:
+                    colour = 6 if not dark_side else [14, 14, 12, 6][h % 4]
+                    # The pane sits in the wall's own colour, not in a black hole.
+                    glyph, a = c.get(wx, wy)
+                    wall = (a >> 4) & 7 or a & 7
+                    c.put(wx, wy, DC if h % 2 else DF, colour, wall)
     # The quay.
     for x in range(1, 38):
         c.put(x, 21, DC, 8 if x % 5 else 7, c.back_at(x, 21))
@@ -219,42 +245,53 @@ def applicant_screen():
 
 
 def ringed_world(c, cx, cy, r, a, b, tilt, x1):
-    """A banded planet in a tilted ring, lit from the upper left; sizes in dots."""
+    """A banded planet in a tilted ring, lit from the upper left; sizes in dots.
+
+    The ring is three thin ellipses traced dot by dot as half blocks, so that
+    it stays one unbroken line however flat it is seen; the near half passes
+    in front of the world, the far half behind it."""
     ca, sa = math.cos(tilt), math.sin(tilt)
-    world, rings = {}, {}
+    world = {}
     for py in range(0, 50):
         for px in range(x1, 81):
             dx, dy = px + 0.5 - cx, py + 0.5 - cy
-            # Ring coordinates: u along the ring, v across it.
-            u, v = dx * ca + dy * sa, -dx * sa + dy * ca
-            e = (u / a) ** 2 + (v / b) ** 2
-            on_ring = 0.56 < e < 1 and not (0.74 < e < 0.79)
             d = (dx * dx + dy * dy) / (r * r)
-            if on_ring and (v > 0 or d >= 1):
-                # Brighter on the lit left, dimmer where the world's shadow lies across it.
-                lum = 0.95 - 0.6 * (u / a + 1) / 2 - (0.25 if e > 0.79 else 0)
-                if v < 0 and u > 0 and abs(v) < r * 0.5:
-                    lum -= 0.35
-                rings[(px, py)] = max(0.05, lum)
-            elif d < 1:
+            if d < 1:
                 nx, ny = dx / r, dy / r
                 nz = (1 - d) ** 0.5
-                lum = 0.04 + 0.96 * max(0.0, -0.6 * nx - 0.55 * ny + 0.58 * nz) ** 1.3
+                lum = 0.06 + 0.94 * max(0.0, -0.55 * nx - 0.5 * ny + 0.67 * nz)
                 lum *= 1 - 0.16 * (0.5 + 0.5 * math.sin(ny * 9 + 0.8))
                 # The ring's shadow: a dark band just below it on the lit face.
                 sv = -(dx + 2.5) * sa + (dy - 3.5) * ca
-                if abs(sv) < 1.2 and (u * u) < (a * a):
+                if abs(sv) < 1.2 and abs(dx * ca + dy * sa) < a:
                     lum *= 0.45
                 world[(px, py)] = lum
     paint_levels(c, world, RAMP_ICE)
-    paint_levels(c, rings, RAMP_DUST)
+    dots = {}
+    for scale, colours in ((1.0, (14, 6, 8)), (0.93, (15, 14, 6)), (0.8, (6, 6, 8))):
+        for k in range(1600):
+            theta = 2 * math.pi * k / 1600
+            u, v = a * scale * math.cos(theta), b * scale * math.sin(theta)
+            dx, dy = u * ca - v * sa, u * sa + v * ca
+            px, py = math.floor(cx + dx), math.floor(cy + dy)
+            if not x1 <= px <= 80 or (px, py) in dots:
+                continue
+            behind = v < 0
+            if behind and (px + 0.5 - cx) ** 2 + (py + 0.5 - cy) ** 2 < r * r:
+                continue
+            # Lit on the left, dimmer to the right, in the world's shadow behind it on the right.
+            side = (u / (a * scale) + 1) / 2
+            colour = colours[0] if side < 0.45 else colours[1] if side < 0.85 or not behind else colours[2]
+            dots[(px, py)] = colour
+    for (px, py), colour in dots.items():
+        c.half(px, py // 2, colour if py % 2 == 0 else None, colour if py % 2 else None)
 
 
 def rolemenu_screen():
     c = Canvas()
     # Right: a ringed world in a field of stars, its small moon higher up.
     stars(c, 37, 1, 80, 25, 3, 60)
-    ringed_world(c, 61, 26, 15, 28, 6, -0.14, 37)
+    ringed_world(c, 59, 27, 12, 20, 5, -0.12, 37)
     moon(c, 74, 7, 3.2, [(73, 6, 1)])
     # Left: a raised light grey panel with a shaded spine.
     c.fill(2, 3, 35, 18, BLANK, 0, 7)
@@ -288,11 +325,11 @@ def rolemenu_screen():
 
 def notes_screen():
     c = Canvas()
-    dots, width = layout('NOTES')
+    # The heading and the initials each keep a row of air and a row for their shadow.
+    cells, width = layout('NOTES', 7)
     x0 = 41 - width // 2
-    stars(c, 1, 1, 80, 9, 11, 26)
-    block_word(c, 'NOTES', x0, 1, RAMP_LOGO)
-    fading_rule(c, 9, 6, 75, DF, [15, 11, 3, 3, 1, 1], 24)
+    logo_word(c, 'NOTES', x0, 2, CHROME_ICE, height=7)
+    stars(c, 1, 1, 80, 9, 11, 26, avoid=(x0 - 1, 1, x0 + width + 1, 9))
     plate_frame(c, 17, 10, 64, 16, 'last words', accent=4, inner=False)
     c.text(21, 11, 'Anything else you want us to know?', 11)
     c.text(21, 11, 'A', 15)
@@ -303,12 +340,12 @@ def notes_screen():
         c.text(4, 12 + y, line.rjust(11), 8)
     for y, line in enumerate(['we read', 'every', 'word.']):
         c.text(68, 12 + y, line, 8)
-    dots, width = layout('MvT')
-    block_word(c, 'MvT', 41 - width // 2, 18, RAMP_LOGO_EMBER)
-    for x in range(3, 26):
-        c.put(x, 22, 0xC4 if x > 10 else 0xFA, 8 if x < 18 else 4)
-    for x in range(57, 79):
-        c.put(x, 22, 0xC4 if x < 70 else 0xFA, 4 if x < 63 else 8)
+    cells, width = layout('MvT', 6)
+    logo_word(c, 'MvT', 41 - width // 2, 18, CHROME_EMBER, height=6, rim=4)
+    for x in range(3, 28):
+        c.put(x, 21, 0xC4 if x > 10 else 0xFA, 8 if x < 18 else 4)
+    for x in range(55, 79):
+        c.put(x, 21, 0xC4 if x < 70 else 0xFA, 4 if x < 63 else 8)
     c.text(72, 25, 'ash/MvT', 8)
     return c
 
@@ -324,15 +361,18 @@ def plate_frame(c, x1, y1, x2, y2, title=None, lit=(15, 7, 7, 8), dark=8, accent
     for y in range(y1 + 1, y2):
         c.put(x1, y, DE, tone(0.5 * (y - y1) / (y2 - y1)))
         c.put(x2, y, DD, dark)
-    # A thin inner line on the shadow side, one cell inside the half blocks.
+    # A thin inner line one cell inside the half blocks, lit like the frame.
     if inner and y2 - y1 > 3 and x2 - x1 > 8:
         for x in range(x1 + 2, x2 - 1):
+            c.put(x, y1 + 1, 0xC4, 7)
             c.put(x, y2 - 1, 0xC4, 8)
         for y in range(y1 + 2, y2 - 1):
+            c.put(x1 + 1, y, 0xB3, 7)
             c.put(x2 - 1, y, 0xB3, 8)
+        c.put(x1 + 1, y1 + 1, 0xDA, 7)
+        c.put(x2 - 1, y1 + 1, 0xBF, 7)
+        c.put(x1 + 1, y2 - 1, 0xC0, 7)
         c.put(x2 - 1, y2 - 1, 0xD9, 8)
-        c.put(x2 - 1, y1 + 1, 0xBF, 8)
-        c.put(x1 + 1, y2 - 1, 0xC0, 8)
     for y in range(y1 + 1, y2 + 2):
         c.put(x2 + 1, y, B0, 8, 0)
     for x in range(x1 + 1, x2 + 2):
@@ -348,26 +388,27 @@ def plate_frame(c, x1, y1, x2, y2, title=None, lit=(15, 7, 7, 8), dark=8, accent
 
 def closing_screen():
     c = Canvas()
-    block_word(c, 'MORVANTINE', 3, 1, RAMP_LOGO)
+    logo_word(c, 'MORVANTINE', 2, 1, CHROME_ICE, height=8)
     fading_rule(c, 10, 2, 79, DF, [15, 11, 3, 3, 1, 1], 18)
+    # The release's line stands in the rule under the logo.
+    c.text(5, 10, ' a Morvantine release ', 3)
+    c.text(8, 10, 'Morvantine', 11)
     name = ' Application Generator v2.0 '
     c.put(3, 11, DE, 3)
     c.text(4, 11, name, 15, 3)
     c.put(4 + len(name), 11, DD, 3)
     for i, g in enumerate([B2, B1, B0]):
         c.put(5 + len(name) + i, 11, g, 3)
-    c.text(5, 12, 'a Morvantine release', 3)
-    c.text(7, 12, 'Morvantine', 11)
     # Who made it, on a plate of its own.
-    plate_frame(c, 3, 13, 44, 18, 'credits', accent=4)
+    plate_frame(c, 3, 12, 44, 18, 'credits', accent=4)
     credits = [('code', 'Quorvel'), ("ANSi's", 'Ashtil'), ('advice', 'Ferran')]
     for i, (what, who) in enumerate(credits):
         c.text(6, 14 + i, what.rjust(7), 7)
         c.text(14, 14 + i, '\u00b7' * 9, 8)
         c.text(24, 14 + i, who, 15)
         c.text(24, 14 + i, who[0], 11)
-    c.text(33, 14, 'of MvT', 8)
-    c.text(33, 16, 'thank you', 8)
+    c.text(33, 14, 'of MvT', 3)
+    c.text(33, 16, 'thank you', 3)
     # The greetings.
     plate_frame(c, 3, 20, 76, 24, 'greetings fly out to', accent=4, inner=False)
     groups = ['Nightfold', 'Vellichor', 'Umbrae', 'Sable Nine', 'Quillfire', 'Harrowgate',
@@ -378,7 +419,7 @@ def closing_screen():
         c.text(gx + 2, gy, g, 7)
         c.text(gx + 2, gy, g[0], 15)
     # The group's initials, warm, on the right.
-    block_word(c, 'MvT', 51, 11, RAMP_LOGO_EMBER)
+    logo_word(c, 'MvT', 52, 11, CHROME_EMBER, height=8, rim=4)
     c.text(72, 25, 'ash/MvT', 8)
     return c
 

@@ -1,145 +1,96 @@
-"""Block letters at half-block resolution: '#' is a dot, 16 dots (8 rows) tall.
+"""The group's block letters, drawn cell by cell.
 
-The face is the group's own: flat heads with the upper left corner cut away,
-closed bowls with the lower right corner cut the same way, arches for M and N,
-and strokes two dots wide, so that a light from the upper left catches the cuts.
+Each letter is nine rows of cells in a small notation, so that the drawing
+below is the letter as it will stand on the screen:
+
+    #  a full block        ^  the upper half      _  the lower half
+    [  the left half       ]  the right half      .  nothing
+
+Stems are two cells wide, hairlines one or a half; bowls and diagonals are
+stepped in half cells. The rows listed in STRETCH are the plain stretches of
+stem that a shorter setting of the same letter leaves out, one by one from
+the first listed.
 """
 
 GLYPHS = {
     'M': [
-        '..########',
-        '.#########',
-        '##########',
-        '##..##..##',
-        '##..##..##',
-        '##..##..##',
-        '##..##..##',
-        '##..##..##',
-        '##..##..##',
-        '##..##..##',
-        '##..##..##',
-        '##..##..##',
-        '##..##..##',
-        '##..##..##',
-        '##..##..##',
-        '##..##..##',
+        '##_....._##',
+        '###_..._###',
+        '##]#_._#[##',
+        '##.^###^.##',
+        '##..^#^..##',
+        '##.......##',
+        '##.......##',
+        '##.......##',
+        '##_.....###',
     ],
     'O': [
-        '..#####',
-        '.######',
-        '#######',
+        '._###_.',
+        '##^.^##',
         '##...##',
         '##...##',
         '##...##',
         '##...##',
         '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
-        '#######',
-        '######.',
-        '#####..',
+        '##_._##',
+        '.^###^.',
     ],
     'R': [
-        '..#####',
-        '.######',
-        '#######',
+        '#####_.',
+        '##..^##',
         '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
-        '#######',
-        '######.',
+        '##.._##',
+        '#####^.',
+        '##]#[..',
         '##.##..',
-        '##..##.',
-        '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
+        '##.]#[.',
+        '##..###',
     ],
     'V': [
-        '.#....##',
         '##....##',
         '##....##',
-        '##....##',
-        '##....##',
-        '##....##',
+        ']#[..]#[',
         '.##..##.',
         '.##..##.',
-        '.##..##.',
-        '.##..##.',
+        '.]#[]#[.',
         '..####..',
-        '..####..',
-        '..####..',
-        '...##...',
-        '...##...',
+        '..]##[..',
         '...##...',
     ],
     'A': [
-        '..#####',
-        '.######',
-        '#######',
-        '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
-        '#######',
-        '#######',
-        '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
+        '..]##[..',
+        '..####..',
+        '.]#[]#[.',
+        '.##..##.',
+        ']#[..]#[',
+        '########',
+        '##^^^^##',
+        '##....##',
+        '##....##',
     ],
     'N': [
-        '..#####',
-        '.######',
-        '#######',
+        '##_..##',
+        '###..##',
+        '##]#.##',
+        '##.#[##',
+        '##.]###',
+        '##..###',
+        '##..]##',
         '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
+        '###..##',
     ],
     'T': [
-        '..####',
-        '.#####',
         '######',
+        '^^##^^',
         '..##..',
         '..##..',
         '..##..',
         '..##..',
         '..##..',
         '..##..',
-        '..##..',
-        '..##..',
-        '..##..',
-        '..##..',
-        '..##..',
-        '..###.',
-        '..####',
+        '.]##[.',
     ],
     'I': [
-        '.#',
-        '##',
-        '##',
-        '##',
-        '##',
-        '##',
-        '##',
         '##',
         '##',
         '##',
@@ -151,76 +102,75 @@ GLYPHS = {
         '##',
     ],
     'E': [
-        '..####',
-        '.#####',
         '######',
+        '##^^^^',
         '##....',
         '##....',
-        '##....',
-        '##....',
-        '#####.',
-        '#####.',
-        '##....',
-        '##....',
-        '##....',
-        '##....',
-        '######',
-        '#####.',
         '####..',
+        '##^^..',
+        '##....',
+        '##___.',
+        '######',
     ],
     'S': [
-        '..#####',
-        '.######',
-        '#######',
+        '._#####',
+        '##^^^^^',
         '##.....',
-        '##.....',
-        '##.....',
-        '##.....',
-        '#######',
-        '#######',
+        '^##___.',
+        '.^^^^##',
         '.....##',
         '.....##',
-        '.....##',
-        '.....##',
-        '#######',
-        '######.',
-        '#####..',
+        '_____##',
+        '######^',
     ],
     'v': [
         '.......',
         '.......',
         '.......',
-        '.......',
-        '.......',
-        '.......',
         '##...##',
-        '##...##',
-        '##...##',
-        '##...##',
+        ']#[.]#[',
         '.##.##.',
-        '.##.##.',
+        '.]###[.',
         '..###..',
-        '..###..',
-        '...#...',
-        '.......',
+        '..]#[..',
     ],
 }
 
-HEIGHT = 16
+STRETCH = {
+    'M': [6, 7, 5], 'O': [4, 3, 5], 'R': [2, 6, 1], 'V': [1, 4, 3], 'A': [8, 7, 3], 'N': [7, 0, 3],
+    'T': [4, 5, 3], 'I': [4, 5, 3], 'E': [6, 2, 3], 'S': [6, 2, 5], 'v': [0, 1, 5],
+}
+
+HEIGHT = 9
+
+# Letter pairs that interlock: the second starts this many cells early.
+KERN = {('V', 'A'): 1}
 
 
-def layout(word, gap=1):
-    """Dots of a word: a set of (dx, dy) and its width in columns."""
-    dots = set()
+def glyph(ch, height=HEIGHT):
+    """The rows of a letter, shortened to height by leaving out stem rows."""
+    rows = list(GLYPHS[ch])
+    for r in sorted(STRETCH[ch][:HEIGHT - height], reverse=True):
+        del rows[r]
+    return rows
+
+
+def layout(word, height=HEIGHT, gap=1):
+    """The cells of a word: a dict (dx, dy) -> (notation, letter index), and its width."""
+    cells = {}
     x = 0
-    for ch in word:
+    previous = None
+    for n, ch in enumerate(word):
         if ch == ' ':
             x += 3
+            previous = None
             continue
-        rows = GLYPHS[ch]
+        x -= KERN.get((previous, ch), 0)
+        rows = glyph(ch, height)
         for dy, row in enumerate(rows):
-            for dx, c in enumerate(row):
-                if c == '#':
-                    dots.add((x + dx, dy))
+            for dx, mark in enumerate(row):
+                if mark != '.':
+                    cells[(x + dx, dy)] = (mark, n)
         x += len(rows[0]) + gap
-    return dots, x - gap
+        previous = ch
+    return cells, x - gap

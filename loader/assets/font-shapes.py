@@ -2,17 +2,18 @@
 """Cuts the loader's bevelled font from its letter shapes.
 
 Each letter is drawn below as a silhouette ('#') on a 14 x 17 body, with
-diagonals given as strokes. The script shades every silhouette the same way,
+diagonals given as strokes. The script narrows every silhouette by one
+column, so that a dark outline fits around it, and shades it the same way,
 with the light coming from the top left:
 
   7  the lit edge (top and left)
-  6..3  the body, a gradient from the top down
-  2  the edge turned away from the light (bottom and right)
-  1  a drop shadow one pixel down and right
+  6..2  the body, chrome: bright at the head, a dark horizon below the
+        middle, lighter again at the foot; 2 also the edge turned away
+  1  the outline all round
 
-and writes font.txt, the grids the build converts. Touch up font.txt by
-hand afterwards if a letter wants it; run this again only to recut the whole
-set (it overwrites font.txt).
+and writes font.txt, the grids the build converts. This script is the
+font's source: change a shape here and run it again; the build's checks fail
+while font.txt is not what it writes.
 
 usage: font-shapes.py [OUTPUT]   (default: font.txt beside this script)
 """
@@ -177,20 +178,19 @@ def shapes():
     pct = box(pct, 10, 13, 13, 16)
     pct = stroke(pct, 11.5, 0, 2.0, 16, 4)
     s["%"] = pct
-    s["&"] = rows("..#######.....", ".#########....", "####...####...",
-                  "####...####...", ".####.####....", "..#######.....",
-                  ".########..###", "####.####.####", "####..#######.",
-                  "####...#####..", "####....####..", "####...######.",
-                  "####..########", ".#######..####", "..#####....###",
-                  EMPTY, EMPTY)
+    s["&"] = rows("...#####......", "..#######.....", ".###...###....", ".###...###....",
+                  ".###...###....", "..###.###.....", "...#####......", "..#######..###",
+                  ".###..###..###", "###....###.###", "###.....#####.", "###......###..",
+                  "###.....#####.", "####...###.###", ".#########..##", "..#######....#",
+                  "...#####......")
     s["*"] = rows(EMPTY, EMPTY, MID, "#....####....#", "###..####..###",
                   ".############.", "...########...", ".....####.....",
                   "...########...", ".############.", "###..####..###",
                   "#....####....#", MID, EMPTY, EMPTY, EMPTY, EMPTY)
     s["+"] = rows(EMPTY, EMPTY, EMPTY, (MID, 4), (".############.", 3), (MID, 4),
                   EMPTY, EMPTY, EMPTY)
-    # The comma's tail reaches one row below the baseline.
-    s[","] = rows((EMPTY, 13), (MID, 3), ".....###......", "....###.......")
+    # The comma's tail hangs from the baseline.
+    s[","] = rows((EMPTY, 12), (MID, 3), ".....###......", "....###.......")
     s["-"] = rows((EMPTY, 7), ("..##########..", 3), (EMPTY, 7))
     s["."] = rows((EMPTY, 13), (MID, 3), EMPTY)
     s[":"] = rows((EMPTY, 3), (MID, 3), (EMPTY, 7), (MID, 3), EMPTY)
@@ -199,9 +199,11 @@ def shapes():
     s["?"] = rows("###########...", "############..", "#############.",
                   (RIGHT, 3), ".....########.", ".....#######..",
                   (MID, 3), (EMPTY, 2), (MID, 3), EMPTY)
-    s["@"] = rows(TOP_ROUND, STEMS, "####..########", "####.#########",
-                  ("####.##..#####", 3), "####.#########", "####..#######.",
-                  (LEFT, 3), ".#############", "..############", "...###########")
+    s["@"] = rows("...########...", "..##########..", ".###......###.", "###........###",
+                  "###..#####..##", "###.######..##", "###.##..##..##", "###.##..##..##",
+                  "###.##..##..##", "###.#########.", "###..###.###..", "###...........",
+                  "###...........", ".###..........", ".############.", "..###########.",
+                  "...##########.")
     s["["] = rows(("...########...", 3), ("...####.......", 11), ("...########...", 3))
     s["]"] = rows(("...########...", 3), (".......####...", 11), ("...########...", 3))
     return s
@@ -213,12 +215,35 @@ def quote_shape():
     return [tick] * 5 + ["...###.....###.."] + ["." * 16] * (BODY_H - 6)
 
 
-def shade(mask, glyph_w, glyph_h):
-    """Bevels a silhouette with the light coming from the top left.
+def narrow(mask):
+    """The silhouette one column narrower, so that the outline fits around it.
 
-    The rim takes its shade from the way it faces: the outward direction is
+    The column left out is the one most like its left neighbour (the middle
+    of a bowl, one of the twin middle columns of a symmetric letter)."""
+    w = len(mask[0])
+
+    def unlike(c):
+        return sum(r[c] != r[c - 1] for r in mask), abs(c - w / 2)
+
+    c = min(range(1, w - 1), key=unlike)
+    return [r[:c] + r[c + 1:] for r in mask]
+
+
+# The chrome of the face from the head down: bright sky, a dark horizon
+# below the middle, the ground's light rising towards the foot.
+CHROME = [6, 6, 6, 6, 5, 5, 5, 4, 3, 2, 3, 4, 4, 5, 5, 6, 6]
+
+
+def shade(mask, glyph_w, glyph_h):
+    """Bevels a silhouette set one pixel in from the top left of the glyph.
+
+    Around it runs a dark outline (1), which keeps the letter apart from any
+    backdrop: the black band of the scroller and the moving reds of the
+    title alike. The rim takes its shade from the way it faces, the light
+    coming from the top left (7 lit, 2 turned away); the outward direction is
     estimated from the empty pixels around it (a 5 x 5 window, so that the
-    steps of a diagonal do not flicker between lit and dark).
+    steps of a diagonal do not flicker between lit and dark). Inside, the
+    body is chrome.
     """
     h, w = len(mask), len(mask[0])
 
@@ -226,10 +251,9 @@ def shade(mask, glyph_w, glyph_h):
         return 0 <= y < h and 0 <= x < w and mask[y][x] == "#"
 
     out = [[0] * glyph_w for _ in range(glyph_h)]
-    # Drop shadow first, the letter on top of it.
-    for y in range(h):
-        for x in range(w):
-            if filled(x, y) and y + 1 < glyph_h and x + 1 < glyph_w:
+    for y in range(-1, h + 1):
+        for x in range(-1, w + 1):
+            if not filled(x, y) and any(filled(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
                 out[y + 1][x + 1] = 1
     for y in range(h):
         for x in range(w):
@@ -237,7 +261,7 @@ def shade(mask, glyph_w, glyph_h):
                 continue
             rim = any(not filled(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
             if not rim:
-                out[y][x] = 6 - (y * 4) // BODY_H
+                out[y + 1][x + 1] = CHROME[y * len(CHROME) // h]
                 continue
             nx = ny = 0.0
             for dy in range(-2, 3):
@@ -253,8 +277,8 @@ def shade(mask, glyph_w, glyph_h):
             elif facing < -0.3:
                 v = 2
             else:
-                v = 5 if ny <= 0 else 4
-            out[y][x] = v
+                v = 6 if ny <= 0 else 3
+            out[y + 1][x + 1] = v
     return out
 
 
@@ -266,9 +290,10 @@ def main():
         + list(range(63, 92)) + [93]
     lines = [
         "# The loader's font: one grid per glyph, '.' background, 1..7 shades",
-        "# (7 the lit top/left edge, 6..3 the body, 2 the shadow-side edge,",
-        "# 1 the drop shadow). Every glyph is 15 x 19 except the double quote,",
-        "# 17 x 19. tools/font2bin turns this file into the loader's font block.",
+        "# (7 the lit top/left edge, 6..2 the chrome body and the shadow-side",
+        "# edge, 1 the outline). Every glyph is 15 x 19 except the double quote,",
+        "# 17 x 19. Written by font-shapes.py, its source; tools/font2bin turns",
+        "# it into the loader's font block.",
         "",
         "name " + FONT_NAME,
         "",
@@ -281,8 +306,8 @@ def main():
             mask, gw = s[ch], GLYPH_W
         for r in mask:
             assert len(r) == gw - 1, (ch, r)
-        assert len(mask) == BODY_H + (ch == ","), ch
-        grid = shade(mask, gw, GLYPH_H)
+        assert len(mask) == BODY_H, ch
+        grid = shade(narrow(mask), gw, GLYPH_H)
         lines.append("glyph %d %s" % (c, "space" if ch == " " else ch))
         for r in grid:
             lines.append("".join("." if v == 0 else str(v) for v in r))

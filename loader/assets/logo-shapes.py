@@ -2,17 +2,17 @@
 """Draws the group's logo, a chrome "M" over a red plate with "vT" set in it.
 
 The logo is laid out as it appears on the screen (30 x 30). The stems and
-the diagonals are chrome: the grey ramp from white at the top down to a
-horizon at row 15, lighter again below it and darker towards the foot, lit
-from the top left. The plate between the stems is drawn in the title scene's
-moving reds (the upper gradient above the middle row, the lower one below),
+the diagonals are chrome: the grey ramp in one run from white at the head
+to dark at the foot, so that no seam crosses the middle, lit from the top
+left. The plate between the stems is drawn in the title scene's moving reds (the upper gradient above the middle row, the lower one below),
 so it shimmers with the backdrop. A dark seam outlines every part. The only
 transparent area inside the square is the notch above the "V", which points
 at the centre, so the smaller drawings of the zoom stay hidden behind the
 larger ones.
 
-Writes logo.txt, the grid the build converts; touch it up by hand if need
-be (running this again overwrites it).
+Writes logo.txt, the grid the build converts. This script is the logo's
+source: change it and run it again; the build's checks fail while logo.txt
+is not what it writes.
 
 usage: logo-shapes.py [OUTPUT]   (default: logo.txt beside this script)
 """
@@ -64,7 +64,6 @@ def kind(x, y):
     return m[y][x] if 0 <= x < N and 0 <= y < N else "."
 
 
-MID = 15
 out = [[0] * N for _ in range(N)]
 for y in range(N):
     for x in range(N):
@@ -72,15 +71,14 @@ for y in range(N):
         if k == ".":
             continue
         if k in "SD":
-            if y < MID:
-                base = 30 - (y - 1) * 10 // (MID - 1)      # 30 .. 20
-            else:
-                base = 27 - (y - MID) * 9 // (28 - MID)     # 27 .. 18
+            # One ramp from the head to the foot, so that no seam runs
+            # across the middle.
+            base = 30 - (y - 1) * 12 // 27                 # 30 .. 18
             same = lambda xx, yy: kind(xx, yy) == k
             up, left = not same(x, y - 1), not same(x - 1, y)
             down, right = not same(x, y + 1), not same(x + 1, y)
             if up or left:
-                v = 31 if y < MID else 29
+                v = min(31, base + 3)
             elif down or right:
                 v = 17
             else:

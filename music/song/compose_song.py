@@ -46,51 +46,54 @@ def op(mult=1, tl=0, ksl=0, ar=15, dr=0, sl=0, rr=0, hold=False, vib=False,
 
 
 INSTRUMENT_SET = [
-    # 0 bass: a round carrier plucked by a modulator whose brightness decays
+    # 0 bass: a round carrier plucked by a modulator whose brightness decays;
+    # it dies away within the beat, so that the kick has the low end to itself
     dict(name="bass",
-         m=op(mult=1, tl=22, ar=15, dr=5, sl=6, rr=6, hold=True),
-         c=op(mult=1, tl=2, ar=15, dr=3, sl=4, rr=7, hold=False),
+         m=op(mult=1, tl=24, ar=15, dr=5, sl=6, rr=6, hold=True),
+         c=op(mult=1, tl=3, ar=15, dr=4, sl=5, rr=8, hold=False),
          fb=5, add=False),
     # 1 arpeggio: a short glassy pluck high above the chords
     dict(name="arp",
          m=op(mult=4, tl=30, ar=15, dr=6, sl=8, rr=6, hold=False),
-         c=op(mult=1, tl=10, ar=15, dr=5, sl=9, rr=6, hold=False),
+         c=op(mult=1, tl=12, ar=15, dr=5, sl=9, rr=6, hold=False),
          fb=3, add=False),
-    # 2, 3 pad: a soft swelling chord voice with vibrato
+    # 2, 3, 5 pad: three voices of one soft chord that swells in and holds,
+    # with vibrato, and lets go slowly when the next chord comes
     dict(name="pad low",
-         m=op(mult=1, tl=34, ar=8, dr=2, sl=3, rr=5, hold=True),
-         c=op(mult=1, tl=8, ar=7, dr=1, sl=2, rr=5, hold=True, vib=True),
-         fb=4, add=False),
-    dict(name="pad high",
-         m=op(mult=1, tl=34, ar=8, dr=2, sl=3, rr=5, hold=True),
-         c=op(mult=1, tl=9, ar=7, dr=1, sl=2, rr=5, hold=True, vib=True),
-         fb=4, add=False),
+         m=op(mult=1, tl=36, ar=7, dr=2, sl=3, rr=5, hold=True),
+         c=op(mult=1, tl=9, ar=6, dr=1, sl=2, rr=5, hold=True, vib=True),
+         fb=3, add=False),
+    dict(name="pad mid",
+         m=op(mult=1, tl=36, ar=7, dr=2, sl=3, rr=5, hold=True),
+         c=op(mult=1, tl=10, ar=6, dr=1, sl=2, rr=5, hold=True, vib=True),
+         fb=3, add=False),
     # 4 lead: bright and singing, half-sine modulator, vibrato on the carrier
     dict(name="lead",
          m=op(mult=2, tl=26, ar=15, dr=3, sl=4, rr=5, hold=True, wave=1),
          c=op(mult=1, tl=3, ar=14, dr=2, sl=2, rr=6, hold=True, vib=True),
          fb=6, add=False),
-    # 5 echo: the lead again, quieter and duller, three rows behind it
-    dict(name="echo",
-         m=op(mult=2, tl=30, ar=15, dr=3, sl=4, rr=5, hold=True, wave=1),
-         c=op(mult=1, tl=12, ar=14, dr=2, sl=2, rr=6, hold=True, vib=True),
-         fb=5, add=False),
-    # 6 kick: a low sine, its first few milliseconds bent by a strong
-    # modulator that dies away fast, which the ear takes for a falling pitch
+    dict(name="pad high",
+         m=op(mult=1, tl=36, ar=7, dr=2, sl=3, rr=5, hold=True),
+         c=op(mult=1, tl=11, ar=6, dr=1, sl=2, rr=5, hold=True, vib=True),
+         fb=3, add=False),
+    # 6 kick: a low sine that rings for a good part of a beat; an octave
+    # above it, a strong modulator that dies within a few milliseconds bends
+    # its start, which the ear hears as the pitch dropping into the thump.
+    # Higher notes make it a tom.
     dict(name="kick",
-         m=op(mult=1, tl=4, ar=15, dr=10, sl=15, rr=15),
-         c=op(mult=1, tl=0, ar=15, dr=7, sl=15, rr=12),
-         fb=4, add=False),
-    # 7 snare: a self-modulating operator gives steady noise; the carrier's
-    # envelope shapes it into the crack
+         m=op(mult=2, tl=8, ar=15, dr=11, sl=15, rr=15),
+         c=op(mult=1, tl=0, ar=15, dr=6, sl=15, rr=9),
+         fb=2, add=False),
+    # 7 snare: the two operators mixed: a self-modulating one gives the noise,
+    # the other a short tone, the drum's body under it
     dict(name="snare",
-         m=op(mult=15, tl=0, ar=15, dr=0, sl=0, rr=15, hold=True),
-         c=op(mult=2, tl=0, ar=15, dr=7, sl=15, rr=9),
-         fb=7, add=False),
-    # 8 hi-hat: the same noise much higher, over in a moment
+         m=op(mult=7, tl=0, ar=15, dr=9, sl=15, rr=10),
+         c=op(mult=1, tl=0, ar=15, dr=8, sl=15, rr=9),
+         fb=7, add=True),
+    # 8 hi-hat: noise much higher, over in a moment
     dict(name="hihat",
          m=op(mult=15, tl=0, ar=15, dr=0, sl=0, rr=15, hold=True),
-         c=op(mult=15, tl=0, ar=15, dr=10, sl=15, rr=12),
+         c=op(mult=15, tl=2, ar=15, dr=10, sl=15, rr=12),
          fb=7, add=False),
 ]
 
@@ -122,68 +125,87 @@ def instrument_bytes(ins):
 
 # ---------------------------------------------------------------- the notes
 #
-# Am | F | C | G, one bar each. Every line below is one bar of one channel,
+# Am | F | C | G  E, one bar each: the last bar turns on E, which leads back
+# into the Am at the start. Every line below is one bar of one channel,
 # sixteen rows.
 
 BASS = [
-    "A-1 ... A-2 ... A-1 ... A-2 A-1 ... A-1 A-2 ... A-1 ... A-2 ...",
-    "F-1 ... F-2 ... F-1 ... F-2 F-1 ... F-1 F-2 ... F-1 ... F-2 ...",
-    "C-2 ... C-3 ... C-2 ... C-3 C-2 ... C-2 C-3 ... C-2 ... C-3 ...",
-    "G-1 ... G-2 ... G-1 ... G-2 G-1 ... G-1 G-2 ... E-2 ... D-2 ...",
+    "A-1 ... A-2 ... A-1 ... A-2 A-1 ... A-1 A-2 ... A-1 ... A-2 G-2",
+    "F-1 ... F-2 ... F-1 ... F-2 F-1 ... F-1 F-2 ... F-1 ... C-2 F-2",
+    "C-2 ... C-3 ... C-2 ... C-3 C-2 ... C-2 C-3 ... G-1 ... C-2 ...",
+    "G-1 ... G-2 ... G-1 ... G-2 ... E-1 ... E-2 ... G#1 ... B-1 ...",
 ]
 
-# A broken chord going up and back down in eights over the sixteen rows,
-# the first note of every beat leaning a little harder.
-def arpeggio(tones):
+
+# A broken chord going up and back down in sixteenths, the first note of
+# every beat leaning a little harder; tones may change in the middle.
+def arpeggio(tones, second=None):
     order = [0, 1, 2, 3, 4, 3, 2, 1]
     accent = [1, 4, 3, 4]
-    return " ".join(f"{tones[order[row % 8]]}:{accent[row % 4]}" for row in range(16))
+    cells = []
+    for row in range(16):
+        t = second if second and row >= 8 else tones
+        cells.append(f"{t[order[row % 8]]}:{accent[row % 4]}")
+    return " ".join(cells)
 
 
 ARP = [
     arpeggio(["A-5", "C-6", "E-6", "A-6", "C-7"]),
     arpeggio(["A-5", "C-6", "F-6", "A-6", "C-7"]),
     arpeggio(["G-5", "C-6", "E-6", "G-6", "C-7"]),
-    arpeggio(["G-5", "B-5", "D-6", "G-6", "B-6"]),
+    arpeggio(["G-5", "B-5", "D-6", "G-6", "B-6"], ["G#5", "B-5", "E-6", "G#6", "B-6"]),
 ]
 
-# Chord stabs in the 3 + 3 + 2 rhythm of the hook.
-def stabs(note):
-    return f"{note} ... ... ... ... ... {note} ... ... ... ... ... {note} ... ... ..."
+
+# A chord held for the bar, or for half of it when it changes.
+def held(note, second=None):
+    if second:
+        return f"{note} " + "... " * 7 + f"{second} " + " ".join(["..."] * 7)
+    return f"{note} " + " ".join(["..."] * 15)
 
 
-PAD_LOW = [stabs("C-4"), stabs("C-4"), stabs("C-4"), stabs("B-3")]
-PAD_HIGH = [stabs("E-4"), stabs("F-4"), stabs("G-4"), stabs("D-4")]
+PAD_LOW = [held("A-3"), held("A-3"), held("G-3"), held("G-3", "G#3")]
+PAD_MID = [held("C-4"), held("C-4"), held("C-4"), held("B-3")]
+PAD_HIGH = [held("E-4"), held("F-4"), held("E-4"), held("D-4", "E-4")]
 
 # The hook: a repeated note pushed along in 3 + 3 + 2 sixteenths, answered
-# by a falling line; bars 3 and 4 say it again a step higher.
+# by a falling line; bar 3 says it again and climbs higher, bar 4 comes down
+# through the E chord to the leading note that opens the next pass.
 LEAD = [
     "E-5 ... ^^^ E-5 ... ^^^ D-5 ... E-5 ... ... ... G-5 ... A-5 ...",
     "A-5 ... ... ... ... ^^^ G-5 ... F-5 ... E-5 ... C-5 ... ... ^^^",
-    "E-5 ... ^^^ E-5 ... ^^^ D-5 ... E-5 ... ... ... G-5 ... C-6 ...",
-    "B-5 ... ... ... ... ^^^ A-5 ... G-5 ... D-5 ... E-5 ... ... ^^^",
+    "E-5 ... ^^^ E-5 ... ^^^ D-5 ... E-5 ... G-5 ... C-6 ... D-6 ...",
+    "E-6 ... ... ... D-6 ... C-6 ... B-5 ... ... ^^^ G#5 ... B-5 ...",
 ]
 
-ECHO_DELAY = 3  # rows
-
+# Four on the floor is too plain for a loop of four bars: each bar pushes
+# the kick somewhere else, and the last one ends in a run of toms.
 KICK = [
-    "C-2 ... ... ... ... ... ... ... C-2 ... ... ... ... ... ... ...",
     "C-2 ... ... ... ... ... ... ... C-2 ... C-2 ... ... ... ... ...",
-    "C-2 ... ... ... ... ... ... ... C-2 ... ... ... ... ... ... ...",
-    "C-2 ... ... ... ... ... ... ... C-2 ... C-2 ... ... ... ... C-2",
+    "C-2 ... ... ... ... ... C-2 ... C-2 ... ... ... ... ... ... ...",
+    "C-2 ... ... ... ... ... ... ... C-2 ... C-2 ... ... ... C-2 ...",
+    "C-2 ... ... ... ... ... ... ... C-2 ... ... ... G-3 E-3 C-3 A-2",
 ]
 
-# A volume stays with the channel, so every snare carries its own.
+# A volume stays with the channel, so every snare carries its own; the
+# quiet ones are ghost notes, and bar 4 rolls into the next pass.
 SNARE = [
-    "... ... ... ... G-3:1 ... ... ... ... ... ... ... G-3:1 ... ... ...",
-    "... ... ... ... G-3:1 ... ... ... ... ... ... ... G-3:1 ... ... ...",
-    "... ... ... ... G-3:1 ... ... ... ... ... ... ... G-3:1 ... ... ...",
-    "... ... ... ... G-3:1 ... ... ... ... ... ... ... G-3:1 ... G-3:4 G-3:2",
+    "... ... ... ... G-3:0 ... ... ... ... ... ... ... G-3:0 ... ... ...",
+    "... ... ... ... G-3:0 ... ... G-3:9 ... ... ... ... G-3:0 ... ... G-3:9",
+    "... ... ... ... G-3:0 ... ... ... ... ... ... ... G-3:0 ... ... G-3:9",
+    "... ... ... ... G-3:0 ... ... G-3:9 ... ... G-3:7 ... G-3:4 G-3:3 G-3:1 G-3:0",
 ]
 
-# Sixteenths, the off-beat eighths loudest, the ones between them ghosted.
-HAT_BAR = " ".join(f"A-6:{[2, 7, 0, 6][row % 4]}" for row in range(16))
-HAT = [HAT_BAR] * 4
+
+# Sixteenths, the off-beat eighths loudest, the ones between them ghosted;
+# the first beat of the pass is hit hardest, and the hats drop out under
+# the fill at its end.
+def hats(rows=16, downbeat=2):
+    volume = [downbeat] + [[2, 7, 0, 6][row % 4] for row in range(1, 16)]
+    return " ".join(f"A-6:{volume[row]}" if row < rows else "..." for row in range(16))
+
+
+HAT = [hats(downbeat=0), hats(), hats(), hats(12)]
 
 
 def bars(lines):
@@ -194,17 +216,13 @@ def bars(lines):
     return cells
 
 
-def delayed(cells, rows):
-    return cells[-rows:] + cells[:-rows]
-
-
 TRACKS = [
     bars(BASS),
     bars(ARP),
     bars(PAD_LOW),
-    bars(PAD_HIGH),
+    bars(PAD_MID),
     bars(LEAD),
-    delayed(bars(LEAD), ECHO_DELAY),
+    bars(PAD_HIGH),
     bars(KICK),
     bars(SNARE),
     bars(HAT),

@@ -60,8 +60,8 @@ TEST(FontData, ShadesStayWithinTheRampAndTheSpaceIsBlank) {
   }
 }
 
-// Letters and digits stand on one baseline and share one cap height, with the
-// drop shadow (shade 1) below and right of the letter body.
+// Letters and digits stand on one baseline and share one cap height, inside
+// the outline (shade 1) that runs round every letter body.
 TEST(FontData, LettersAndDigitsShareTopAndBaseline) {
   for (const GlyphRecord& g : FontRecords(Font())) {
     const bool alnum = (g.code >= '0' && g.code <= '9') || (g.code >= 'A' && g.code <= 'Z');
@@ -73,8 +73,8 @@ TEST(FontData, LettersAndDigitsShareTopAndBaseline) {
           if (top < 0) top = r;
           bottom = r;
         }
-    EXPECT_EQ(top, 0) << "glyph " << static_cast<char>(g.code);
-    EXPECT_EQ(bottom, 16) << "glyph " << static_cast<char>(g.code);
+    EXPECT_EQ(top, 1) << "glyph " << static_cast<char>(g.code);
+    EXPECT_EQ(bottom, 17) << "glyph " << static_cast<char>(g.code);
   }
 }
 

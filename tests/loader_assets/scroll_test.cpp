@@ -15,10 +15,13 @@ std::string_view Message() {
 
 TEST(ScrollText, IsOneLineOfTheMessagesAlphabet) {
   const std::string_view text = Message();
-  EXPECT_EQ(text.size(), 146u) << "the file holds the message only, without a line end";
+  // The scroller keeps 255 characters; a message much shorter leaves its
+  // board, its greetings or its sign-off out.
+  EXPECT_GE(text.size(), 230u);
+  EXPECT_LE(text.size(), 255u) << "the file holds the message only, without a line end";
   for (char ch : text) {
     const bool ok = (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ' || ch == '-' ||
-                    ch == ':' || ch == ',';
+                    ch == ':' || ch == ',' || ch == '!' || ch == '?';
     EXPECT_TRUE(ok) << "character code " << static_cast<int>(static_cast<unsigned char>(ch));
   }
 }
