@@ -1,7 +1,6 @@
 // Run(): reads the machine's settings, chooses the backend, lays out the DOS
 // screen the program starts from, runs the program and ends it.
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/settings.h"
+#include "pc/signals.h"
 #if PC_WITH_TERMINAL
 #include "pc/terminal/terminal.h"
 #endif
@@ -238,8 +238,10 @@ class TraceFile {
 
 int Run(int argc, char** argv, const Description& description, void (*program)()) {
   host::SetArguments(argc, argv);
-  // A full disk under a file size limit is reported as a write error, not a signal.
-  std::signal(SIGXFSZ, SIG_IGN);
+  // In every backend: a signal that ends the run leaves no stray file, and a
+  // write that fails (a full disk under a size limit, a reader that has gone)
+  // is told as such, not ended by a signal.
+  signals::Install();
   std::optional<TraceFile> traceFile;
   try {
     Reset(MakeBackend(description, argc > 0 ? argv[0] : nullptr));
