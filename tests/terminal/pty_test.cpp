@@ -193,7 +193,8 @@ TEST(CtrlCTwice, OneIsAKeyTwoWithinASecondEndTheRun) {
   EXPECT_TRUE(run.ScreenRestored());
 }
 
-// appgen at its initials, and the loader in its first scene.
+// appgen at its initials, and the loader in its first scene; neither has
+// written a file, and neither says it has.
 TEST(CtrlCTwice, EndsAppgenAndTheLoader) {
   for (const char* program : {APPGEN_BINARY, LOADER_BINARY}) {
     SCOPED_TRACE(program);
@@ -211,6 +212,7 @@ TEST(CtrlCTwice, EndsAppgenAndTheLoader) {
     EXPECT_TRUE(run.ModesRestored());
     EXPECT_TRUE(run.ScreenRestored());
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    EXPECT_EQ(run.ScreenText().find("Wrote"), std::string::npos) << "a file told of where none was written";
   }
 }
 
