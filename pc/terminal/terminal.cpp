@@ -209,6 +209,8 @@ class TerminalBackend final : public Backend {
     lastLook_ = Now();  // whatever was there, poll has seen
     if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       raise(SIGHUP);  // the terminal has gone: end as a hangup does
+      // Started with hangups ignored (nohup), the run still cannot go on.
+      throw ProgramEnd{128 + SIGHUP, "the terminal has gone"};
     }
     if (ready > 0 && fds[2].revents != 0) writer_.Flush();
   }
