@@ -200,9 +200,7 @@ void Place(TextFile& file, const char* writing, const char* placing) {
     ::fsync(directory);
     ::close(directory);
   }
-  auto [entry, made] = Written().insert_or_assign(FileKey(file.path), file.contents);
-  (void)entry;
-  if (made) WrittenNames().push_back(file.path);
+  if (Written().insert_or_assign(FileKey(file.path), file.contents).second) WrittenNames().push_back(file.path);
 }
 
 // A file the machine did not write: the bytes of the regular file at the name.

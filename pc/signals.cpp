@@ -79,6 +79,11 @@ void Install() {
   signal(SIGXFSZ, SIG_IGN);
 }
 
+void Release(int sig) {
+  struct sigaction now;
+  if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler == OnEnding) signal(sig, SIG_DFL);
+}
+
 void SetRestore(void (*restore)()) { g_restore.store(restore); }
 
 }  // namespace pc::signals

@@ -21,6 +21,11 @@ const std::vector<int>& Ending();
 // are caught whatever they were. Once per process; later calls do nothing.
 void Install();
 
+// Gives a signal the handler has back to its default action, for a library
+// that makes an event of its own of it (SDL: the window's quit, which ends
+// the run as closing the window does). An ignored signal stays ignored.
+void Release(int sig);
+
 // What the handler does first: puts the host terminal back. It must be
 // async-signal-safe; nullptr for nothing.
 void SetRestore(void (*restore)());
