@@ -40,6 +40,11 @@ void BackToDos() {
 
 bool InitialsNameAFile(std::string_view initials) {
   constexpr std::string_view kRefused = "/\\:*?\"<>|";
+  // A leading dot hides the file from a listing (and "." and ".." name
+  // folders); a blank at either end is easily lost when the name is typed again.
+  if (!initials.empty() && (initials.front() == '.' || initials.front() == ' ' || initials.back() == ' ')) {
+    return false;
+  }
   return std::none_of(initials.begin(), initials.end(), [&](char ch) {
     const auto code = static_cast<unsigned char>(ch);
     return code < 0x20 || code == 0x7F || kRefused.find(ch) != std::string_view::npos;

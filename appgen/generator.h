@@ -15,7 +15,8 @@ inline constexpr std::string_view kInitialsPrompt = "Enter maximum three initial
 inline constexpr std::string_view kFileNameSuffix = "-MVT.APP";
 inline constexpr std::string_view kFileNotice = "File will be created in current directory.";
 // Shown under the notice when the initials cannot name a file here.
-inline constexpr std::string_view kRefusedNotice = "Initials may not hold / \\ : * ? \" < > |";
+inline constexpr std::string_view kRefusedNotice =
+    "Initials may not hold / \\ : * ? \" < > | nor start with a dot or blank";
 
 // The whole run after start-up.
 void RunGenerator();

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "music/chip.h"
@@ -50,11 +52,29 @@ class SongImage : public CFileProvider {
   std::size_t size_;
 };
 
+// AdPlug's HSC player leaves some of its fields unset when it is built, and
+// its first ticks write one of them to the chip: its storage is zeroed before
+// it is built, as the data of a DOS program start, so that what it writes is
+// the same in every run.
+struct ZeroedPlayerDelete {
+  void operator()(ChscPlayer* player) const {
+    player->~ChscPlayer();
+    ::operator delete(player);
+  }
+};
+using PlayerPointer = std::unique_ptr<ChscPlayer, ZeroedPlayerDelete>;
+
+PlayerPointer MakePlayer(Copl* chip) {
+  void* storage = ::operator new(sizeof(ChscPlayer));
+  std::memset(storage, 0, sizeof(ChscPlayer));
+  return PlayerPointer(new (storage) ChscPlayer(chip));
+}
+
 struct Playback {
   int rate = pc::audio::kDefaultRate;
   std::unique_ptr<Copl> emulator;
   std::unique_ptr<WatchedChip> chip;
-  std::unique_ptr<ChscPlayer> player;
+  PlayerPointer player;
   bool loaded = false;
   long tickPhase = 0;        // samples x 182 carried into the next tick
   std::size_t tickLeft = 0;  // samples still to render before the next tick
@@ -140,7 +160,7 @@ void HscStart(const std::uint8_t* song, std::size_t size) {
   auto p = std::make_unique<Playback>();
   p->emulator = MakeEmulator(p->rate);
   p->chip = std::make_unique<WatchedChip>(*p->emulator);
-  p->player = std::make_unique<ChscPlayer>(p->chip.get());
+  p->player = MakePlayer(p->chip.get());
   // Loading resets the chip and sets up the first nine instruments.
   p->loaded = p->player->load("SONG.HSC", SongImage(song, size));
 

@@ -16,6 +16,9 @@ void ResetAudio();
 void ResetClock();
 // Forgets the files the DOS services wrote (they go on from their own bytes).
 void ResetDos();
+// Removes the new file of a write in progress, if there is one: for the
+// handler of a signal that ends the process (async-signal-safe).
+void RemoveUnfinishedFile();
 
 // The VGA BIOS's DAC defaults for a mode (text: the 64 EGA colours).
 void LoadDacDefaults(std::uint8_t mode);

@@ -4,17 +4,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "pc/cp437.h"
 #include "pc/detail.h"
 #include "pc/end.h"
+#include "pc/host.h"
 
 namespace pc::dos {
 namespace {
@@ -32,6 +36,14 @@ const char* Describe(int code) {
     case kDiskWriteProtected: return "disk is write-protected";
     default: return "I/O error";
   }
+}
+
+// The report of a name longer than the host takes: DOS knows no such error
+// and calls it a path not found, which the report says, with the reason.
+[[noreturn]] void NameTooLong(std::string_view operation, std::string_view fileName) {
+  throw ProgramEnd{kPathNotFound, "Runtime error " + std::to_string(kPathNotFound) + ": cannot " +
+                                      std::string(operation) + " " + std::string(fileName) +
+                                      " (path not found: the name is too long)"};
 }
 
 // Writes all of `bytes`; false with errno set when the disk refuses them.
@@ -63,20 +75,47 @@ std::string HostName(std::string_view name) {
   return host;
 }
 
-// The absolute path, so that a file is known by it wherever the program stands.
-std::string AbsolutePath(const std::string& host) {
-  if (!host.empty() && host.front() == '/') return host;
-  char* folder = ::getcwd(nullptr, 0);
-  if (folder == nullptr) return host;
-  std::string path = std::string(folder) + "/" + host;
-  std::free(folder);
-  return path;
+// A file is known by its folder's identity and its name there, so that it
+// is the same file wherever the program stands and however deep its folder
+// lies (a path from the root may be longer than the host takes).
+std::string FileKey(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) return path;
+  return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + "/" + path.substr(slash + 1);
 }
 
-// The bytes each file the machine wrote holds, by absolute path.
+// The bytes each file the machine wrote holds, by FileKey.
 std::map<std::string, std::string>& Written() {
   static std::map<std::string, std::string> written;
   return written;
+}
+
+// The names of the files the machine wrote, in the order they were made.
+std::vector<std::string>& WrittenNames() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+// The new file of a write in progress, for the handler of a signal that ends
+// the process: its name is put here before the file is made, and `g_unfinishedSet`
+// says it is whole, from just before the file is made until it is renamed or dropped.
+char g_unfinished[4096];
+volatile sig_atomic_t g_unfinishedSet = 0;
+
+void MarkUnfinished(const std::string& temporary) {
+  g_unfinishedSet = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (temporary.size() >= sizeof g_unfinished) return;  // no host takes so long a name
+  std::memcpy(g_unfinished, temporary.c_str(), temporary.size() + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_unfinishedSet = 1;
+}
+
+void MarkFinished() {
+  g_unfinishedSet = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
 std::string RandomHex() {
@@ -96,6 +135,7 @@ void Discard(TextFile& file) {
   if (file.handle >= 0) ::close(file.handle);
   file.handle = -1;
   if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
+  MarkFinished();
   file.temporary.clear();
 }
 
@@ -104,13 +144,15 @@ void Discard(TextFile& file) {
 [[noreturn]] void Fail(TextFile& file, int err, const char* operation) {
   Discard(file);
   // The new file's own name is fresh: a missing entry is a missing directory.
+  if (err == ENAMETOOLONG) NameTooLong(operation, file.name);
   RunTimeError(err == ENOENT ? kPathNotFound : ErrorFromErrno(err), operation, file.name);
 }
 
 void Begin(TextFile& file, std::string_view name) {
   Discard(file);
   file.name = std::string(name);
-  file.path = AbsolutePath(HostName(name));
+  // Relative to the current folder, however deep it lies.
+  file.path = HostName(name);
   file.pending.clear();
   file.contents.clear();
 }
@@ -120,16 +162,19 @@ void Begin(TextFile& file, std::string_view name) {
 // a plain create gives (0666 less the umask).
 void CreateNew(TextFile& file, const char* operation) {
   const std::size_t slash = file.path.rfind('/');
-  const std::string prefix = file.path.substr(0, slash + 1) + "." + file.path.substr(slash + 1) + ".";
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  const std::string prefix = file.path.substr(0, base) + "." + file.path.substr(base) + ".";
   int err = EEXIST;
   for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
     file.temporary = prefix + RandomHex();
+    MarkUnfinished(file.temporary);
     const int handle = ::open(file.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (handle >= 0) {
       file.handle = handle;
       return;
     }
     err = errno;
+    MarkFinished();  // the name is not ours
   }
   file.temporary.clear();
   Fail(file, err, operation);
@@ -144,16 +189,18 @@ void Place(TextFile& file, const char* writing, const char* placing) {
   file.handle = -1;
   if (closed != 0) Fail(file, errno, placing);
   if (::rename(file.temporary.c_str(), file.path.c_str()) != 0) Fail(file, errno, placing);
+  MarkFinished();
   file.temporary.clear();
   // The rename itself lasts once the directory is on the disk. Some file
   // systems refuse to sync a directory; the file stands in place all the same.
-  const std::string folder = file.path.substr(0, file.path.rfind('/') + 1);
+  const std::size_t slash = file.path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : file.path.substr(0, slash + 1);
   const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory >= 0) {
     ::fsync(directory);
     ::close(directory);
   }
-  Written()[file.path] = file.contents;
+  if (Written().insert_or_assign(FileKey(file.path), file.contents).second) WrittenNames().push_back(file.path);
 }
 
 // A file the machine did not write: the bytes of the regular file at the name.
@@ -161,6 +208,7 @@ void Place(TextFile& file, const char* writing, const char* placing) {
 void ReadExisting(TextFile& file) {
   static constexpr char kOperation[] = "open for appending";
   const int handle = ::open(file.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (handle < 0 && errno == ENAMETOOLONG) NameTooLong(kOperation, file.name);
   if (handle < 0) RunTimeError(errno == ELOOP ? kAccessDenied : ErrorFromErrno(errno), kOperation, file.name);
   struct stat info {};
   if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -229,7 +277,7 @@ void Rewrite(TextFile& file, std::string_view name) {
 
 void Append(TextFile& file, std::string_view name) {
   Begin(file, name);
-  const auto own = Written().find(file.path);
+  const auto own = Written().find(FileKey(file.path));
   if (own != Written().end()) {
     file.contents = own->second;
   } else {
@@ -267,4 +315,13 @@ void RunTimeError(int code, std::string_view operation, std::string_view fileNam
 
 }  // namespace pc::dos
 
-void pc::detail::ResetDos() { pc::dos::Written().clear(); }
+void pc::detail::ResetDos() {
+  pc::dos::Written().clear();
+  pc::dos::WrittenNames().clear();
+}
+
+void pc::detail::RemoveUnfinishedFile() {
+  if (pc::dos::g_unfinishedSet) ::unlink(pc::dos::g_unfinished);
+}
+
+std::vector<std::string> pc::host::WrittenFiles() { return pc::dos::WrittenNames(); }

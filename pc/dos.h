@@ -9,8 +9,9 @@
 // file there, and each Close puts the file as it then stands, both by
 // renaming a new file of the same folder over the name. Whatever stood at the
 // name (a link, a pipe, a file of another program) is replaced, never opened
-// for writing; a failure or an end before Close leaves the name as it was (a
-// kill then can leave the new file beside it, named "." NAME "." and 16 hex digits).
+// for writing; a failure or an end before Close leaves the name as it was. A
+// signal that ends the process removes the new file of a write in progress;
+// only a kill -9 can leave it beside the name, named "." NAME "." and 16 hex digits.
 // The machine keeps the bytes of every file it wrote, so that Append goes on
 // from its own file even when another program has put one at the name since.
 #pragma once
@@ -38,7 +39,7 @@ struct TextFile {
   int handle = -1;       // the new file, renamed over the name at Close
   std::string name;
   std::string pending;   // bytes written since the last line end
-  std::string path;      // the host's absolute path for the name
+  std::string path;      // the host's name for it, relative to the current folder
   std::string temporary; // the new file's path, in the same folder
   std::string contents;  // the file's bytes that have reached the new file
 };

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pc/backend.h"
 #include "pc/display.h"
@@ -46,6 +47,10 @@ std::string LastWrittenText();
 // each ended by '\n', blanks at their ends left out; empty when nothing was
 // written or the screen is in graphics mode.
 std::string LastWrittenLines();
+
+// The files the program has written through the DOS services, by the names
+// the host knows them by in the current folder, in the order they were made.
+std::vector<std::string> WrittenFiles();
 
 // Receives every block of sound the machine pulls itself (for recording).
 using AudioRecorder = std::function<void(const std::int16_t* samples, std::size_t frames, int rate)>;

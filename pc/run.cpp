@@ -20,6 +20,7 @@
 #include "pc/memory.h"
 #include "pc/settings.h"
 #include "pc/settings_table.h"
+#include "pc/signals.h"
 #if PC_WITH_TERMINAL
 #include "pc/terminal/terminal.h"
 #endif
@@ -291,8 +292,10 @@ std::optional<int> AnswerOptions(const Description& description) {
 
 int Run(int argc, char** argv, const Description& description, void (*program)()) {
   host::SetArguments(argc, argv);
-  // A full disk under a file size limit is reported as a write error, not a signal.
-  std::signal(SIGXFSZ, SIG_IGN);
+  // In every backend: a signal that ends the run leaves no stray file, and a
+  // write that fails (a full disk under a size limit, a reader that has gone)
+  // is told as such, not ended by a signal.
+  signals::Install();
   std::optional<TraceFile> traceFile;
   // A web build has no name of its own to be started by (node's script, the
   // page's "this.program"): it goes by the program's.

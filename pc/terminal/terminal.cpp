@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/display.h"
+#include "pc/host.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/settings.h"
@@ -38,12 +40,18 @@ constexpr std::uint64_t kFramesPerRefresh = 2;
 constexpr std::uint64_t kRetraceGoneMicros = 3 * clock::kFrameMicros;
 // How long the last refresh may take to reach the terminal on the way out.
 constexpr int kDrainMs = 1000;
+// A second Ctrl-C within this long of the first ends the run.
+constexpr std::uint64_t kCtrlCTwiceMicros = 1000000;
+// What an end by Ctrl-C returns, as an interrupt's end does.
+constexpr int kInterruptedCode = 128 + SIGINT;
 
 std::uint64_t MonotonicMicros() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
 }
+
+std::string WrittenFilesLine();
 
 // The BIOS cursor of a display state, from its place and its start and end lines.
 Cursor TerminalCursor(const display::State& state) {
@@ -94,6 +102,8 @@ class TerminalBackend final : public Backend {
     // The alternate screen is gone with the pictures: what the program wrote
     // last on the DOS screen it came back to stays on the terminal.
     if (!echo_.empty()) tty::Write(echo_);
+    // And where the files it wrote are, on the normal screen.
+    if (const std::string told = WrittenFilesLine(); !told.empty()) std::fputs(told.c_str(), stderr);
   }
 
   std::uint64_t Now() override { return MonotonicMicros() - start_; }
@@ -199,6 +209,8 @@ class TerminalBackend final : public Backend {
     lastLook_ = Now();  // whatever was there, poll has seen
     if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       raise(SIGHUP);  // the terminal has gone: end as a hangup does
+      // Started with hangups ignored (nohup), the run still cannot go on.
+      throw ProgramEnd{128 + SIGHUP, "the terminal has gone"};
     }
     if (ready > 0 && fds[2].revents != 0) writer_.Flush();
   }
@@ -261,8 +273,22 @@ class TerminalBackend final : public Backend {
     }
   }
 
+  // Ctrl-C is a key, as it was on DOS with Ctrl-Break checking off; pressed
+  // again within a second, it ends the run on any screen, as an interrupt
+  // would. Time on the host's clock: the press is the person's, not the program's.
   void Type() {
-    for (const keyboard::Key& key : keys_) keyboard::Push(key);
+    for (const keyboard::Key& key : keys_) {
+      if (key.ascii == keyboard::CtrlLetter('C')) {
+        const std::uint64_t now = MonotonicMicros();
+        if (lastCtrlC_ != kNever && now - lastCtrlC_ <= kCtrlCTwiceMicros) {
+          throw ProgramEnd{kInterruptedCode, {}};
+        }
+        lastCtrlC_ = now;
+      } else {
+        lastCtrlC_ = kNever;
+      }
+      keyboard::Push(key);
+    }
   }
 
   void TakeSize() {
@@ -309,7 +335,9 @@ class TerminalBackend final : public Backend {
         }
         decoder_.Flush(keys_);
         for (const keyboard::Key& key : keys_) {
-          if (key.ascii == 0x03) throw ProgramEnd{130, "ended with Ctrl-C while the terminal was too small"};
+          if (key.ascii == keyboard::CtrlLetter('C')) {
+            throw ProgramEnd{kInterruptedCode, "ended with Ctrl-C while the terminal was too small"};
+          }
         }
       }
       if (events.resized || events.resumed) break;
@@ -395,6 +423,7 @@ class TerminalBackend final : public Backend {
   // Refreshes come a frame apart; the first one at once.
   std::uint64_t nextRefresh_ = 0;
   std::uint64_t escDeadline_ = 0;
+  std::uint64_t lastCtrlC_ = kNever;  // host time of the Ctrl-C just before, if the key before was one
   std::uint64_t lastRetrace_ = kNever;
   std::uint64_t refreshedFrame_ = kNever;
   bool shownGraphics_ = false;
@@ -406,6 +435,22 @@ class TerminalBackend final : public Backend {
   std::uint64_t lastLook_ = 0;  // when they were read or polled last
   int columns_ = kColumns, rows_ = kRows;
 };
+
+// One line that names the files the program wrote and the folder they are
+// in; empty when it wrote none.
+std::string WrittenFilesLine() {
+  const std::vector<std::string> files = host::WrittenFiles();
+  if (files.empty()) return {};
+  std::string line = "Wrote";
+  for (std::size_t k = 0; k < files.size(); ++k) line += (k == 0 ? " " : ", ") + files[k];
+  if (char* folder = ::getcwd(nullptr, 0)) {
+    line += std::string(" in ") + folder + "\n";
+    std::free(folder);
+  } else {
+    line += " in the current folder\n";
+  }
+  return line;
+}
 
 ColourMode ColourModeSetting() {
   const std::string value = settings::Get("PC_COLOR");

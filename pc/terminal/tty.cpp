@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/signals.h"
+
 namespace pc::terminal::tty {
 namespace {
 
@@ -34,8 +36,6 @@ int g_pipe[2] = {-1, -1};
 bool g_handlers = false;
 bool g_atexit = false;
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr int kEventSignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
 
 void WriteRaw(const char* bytes, std::size_t size) {
@@ -68,20 +68,6 @@ void Unblock(int sig) {
   sigemptyset(&set);
   sigaddset(&set, sig);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
-}
-
-void OnFatal(int sig) {
-  Leave();
-  signal(sig, SIG_DFL);
-  Unblock(sig);
-  raise(sig);
-}
-
-void OnCrash(int sig) {
-  // Installed with SA_RESETHAND: the default action is back already.
-  Leave();
-  Unblock(sig);
-  raise(sig);
 }
 
 void OnEvent(int sig);
@@ -159,26 +145,17 @@ void InstallSignalHandlers() {
   if (g_handlers) return;
   g_handlers = true;
   if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0) g_pipe[0] = g_pipe[1] = -1;
-  // A stack of its own, so that the crash handler also runs on a stack overflow.
-  static char altStack[64 * 1024];
-  stack_t stack{};
-  stack.ss_sp = altStack;
-  stack.ss_size = sizeof altStack;
-  sigaltstack(&stack, nullptr);
-  for (int sig : kFatalSignals) Install(sig, OnFatal, 0);
-  for (int sig : kCrashSignals) Install(sig, OnCrash, SA_RESETHAND | SA_ONSTACK);
+  // The signals that end the process put the terminal back first.
+  signals::Install();
+  signals::SetRestore(Leave);
   for (int sig : kEventSignals) Install(sig, OnEvent, SA_RESTART);
-  // Writes to a terminal that has gone fail with EPIPE instead of killing.
-  signal(SIGPIPE, SIG_IGN);
 }
 
 void RemoveSignalHandlers() {
   if (!g_handlers) return;
   g_handlers = false;
-  for (int sig : kFatalSignals) signal(sig, SIG_DFL);
-  for (int sig : kCrashSignals) signal(sig, SIG_DFL);
   for (int sig : kEventSignals) signal(sig, SIG_DFL);
-  signal(SIGPIPE, SIG_DFL);
+  signals::SetRestore(nullptr);
 }
 
 int WakeFd() { return g_pipe[0]; }

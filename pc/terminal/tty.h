@@ -20,8 +20,8 @@ bool Enter(bool clearOnLeave);
 void Leave();
 bool Active();
 
-// Handlers for the fatal signals (put the terminal back, then die of the
-// signal as before), for crashes, for suspend and resume, and for SIGWINCH.
+// The terminal put back by the handler of the signals that end the process
+// (pc/signals.h); handlers for suspend and resume, and for SIGWINCH.
 void InstallSignalHandlers();
 void RemoveSignalHandlers();
 

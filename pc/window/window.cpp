@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,6 +28,7 @@
 #include "pc/memory.h"
 #include "pc/ports.h"
 #include "pc/settings.h"
+#include "pc/signals.h"
 #include "pc/sound/sound.h"
 #include "pc/window/frame_cache.h"
 #include "pc/window/keys.h"
@@ -61,6 +63,11 @@ class WindowBackend final : public Backend {
   void Start() override {
     if (window_ != nullptr) return;
     start_ = std::chrono::steady_clock::now();
+    // SDL makes its quit of an interrupt or a termination where they have
+    // their default action: the window then closes as by its close button
+    // (no write is ever in progress at the point where that is taken).
+    signals::Release(SIGINT);
+    signals::Release(SIGTERM);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       throw ProgramEnd{1, std::string("cannot open the window: ") + SDL_GetError()};
     }

@@ -108,7 +108,7 @@ TEST_F(FormsTest, InitialsKeepTheirCaseAndLoseTrailingBlanks) {
 }
 
 TEST_F(FormsTest, InitialsThatLeaveTheDirectoryAreAskedAgain) {
-  Play("<Space>../<Enter>a\\<Enter>c:<Enter>x*<Enter>XY<Enter>");
+  Play("<Space>../<Enter>a\\<Enter>c:<Enter>x*<Enter>.a<Enter> a<Enter>XY<Enter>");
   EXPECT_EQ(appgen::AskInitials(), "XY-MVT.APP");
   EXPECT_EQ(ScreenText(10, 22, appgen::kRefusedNotice.size()), appgen::kRefusedNotice);
   EXPECT_EQ(ScreenAttr(10, 22), 0x0C);
@@ -128,12 +128,12 @@ TEST_F(FormsTest, EmptyInitialsBringTheDosScreenBackAndEnd) {
   }
 }
 
-TEST(InitialsNameAFile, RefusesSeparatorsDrivesWildcardsAndControls) {
-  for (std::string_view ok : {"ab", "MvT", "a b", "...", "A-1", "\x8E\x99", "%$#"}) {
+TEST(InitialsNameAFile, RefusesSeparatorsDrivesWildcardsControlsAndHiddenOrBlankEnds) {
+  for (std::string_view ok : {"ab", "MvT", "a b", "a.", "a..", "A-1", "\x8E\x99", "%$#"}) {
     EXPECT_TRUE(appgen::InitialsNameAFile(ok)) << ok;
   }
   for (std::string_view bad : std::initializer_list<std::string_view>{"a/b", "\\", "c:", "*", "a?", "\"", "<", ">", "|", "\x7F", std::string_view("a\0", 2),
-                               "\x1B"}) {
+                               "\x1B", ".", "..", "...", ".a", " a", "  a", "a ", " "}) {
     EXPECT_FALSE(appgen::InitialsNameAFile(bad)) << bad;
   }
 }

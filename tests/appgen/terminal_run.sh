@@ -37,7 +37,7 @@ for ((i = 1; i < ${#steps[@]}; i += 2)); do script+="${steps[i]}"; done
 (cd "$work/headless" && PC_BACKEND=headless PC_KEYS="$script" "$appgen") || fail "the headless run failed"
 
 t new-session -d -s run -x 80 -y 25 \
-  "cd '$work/terminal'; TERM=xterm-256color PC_ESCDELAY=50 '$appgen'; echo \$? > '$work/rc'; exec sleep 600"
+  "cd '$work/terminal'; TERM=xterm-256color PC_ESCDELAY=50 '$appgen' 2> '$work/err'; echo \$? > '$work/rc'; exec sleep 600"
 t set -g status off
 for i in $(seq 100); do
   [ "$(t display -p -t run '#{alternate_on}')" = 1 ] && break
@@ -60,6 +60,8 @@ done
 [ "$(t display -p -t run '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
 [ "$(t display -p -t run '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
 cmp "$work/headless/ab-MVT.APP" "$work/terminal/ab-MVT.APP" || fail "the file differs from the headless run's"
+# One line on standard error names the file and its folder.
+[ "$(cat "$work/err")" = "Wrote ab-MVT.APP in $(cd "$work/terminal" && pwd -P)" ] || fail "told: $(cat "$work/err")"
 # Home, X, End, Backspace: the affiliation reads XCre.
 grep -qa $'^                  1:  XCre\r$' "$work/terminal/ab-MVT.APP" || fail "the editing keys did not edit the affiliation"
 echo "ok: the terminal run wrote $(wc -c < "$work/terminal/ab-MVT.APP") bytes, the same as headless"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -13,6 +14,7 @@
 #include "pc/dos.h"
 #include "pc/headless/headless.h"
 #include "pc/machine.h"
+#include "pc/signals.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -144,6 +146,84 @@ TEST_F(DosFiles, TheRunTimeReportNamesTheOperationTheFileAndTheNumber) {
   } catch (const pc::ProgramEnd& end) {
     EXPECT_NE(end.message.find("Runtime error 3"), std::string::npos) << end.message;
     EXPECT_NE(end.message.find("create missing/XY-MVT.APP"), std::string::npos) << end.message;
+  }
+}
+
+// A signal that ends the process while a section is being written: the name
+// keeps the section before and the new file beside it is gone; only a kill
+// -9, which no handler sees, leaves it.
+TEST_F(DosFiles, ASignalThatEndsTheProcessMidWriteLeavesNoNewFile) {
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGXCPU, SIGSEGV, SIGKILL}) {
+    SCOPED_TRACE(sig);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const rlimit none{0, 0};
+      ::setrlimit(RLIMIT_CORE, &none);
+      pc::signals::Install();
+      TextFile f;
+      pc::dos::Rewrite(f, "AB-MVT.APP");
+      pc::dos::Write(f, "header");
+      pc::dos::WriteLn(f);
+      pc::dos::Close(f);
+      pc::dos::Append(f, "AB-MVT.APP");
+      pc::dos::Write(f, "half a sect");
+      pc::dos::WriteLn(f);
+      ::kill(::getpid(), sig);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_EQ(Contents("AB-MVT.APP"), "header\r\n");
+    std::vector<std::string> strays;
+    for (const auto& entry : fs::directory_iterator(".")) {
+      if (entry.path().filename() != "AB-MVT.APP") strays.push_back(entry.path().filename().string());
+    }
+    if (sig == SIGKILL) {
+      ASSERT_EQ(strays.size(), 1u);
+      EXPECT_EQ(strays[0].rfind(".AB-MVT.APP.", 0), 0u) << strays[0];
+      fs::remove(strays[0]);
+    } else {
+      EXPECT_TRUE(strays.empty()) << strays[0];
+    }
+  }
+}
+
+// Files are named from the current folder, so that one deeper than the
+// longest path the host takes is written as any other; a name longer than
+// the host takes is told as such.
+TEST_F(DosFiles, AFolderDeeperThanThePathLimitAndANameTooLong) {
+  const std::string level(200, 'd');
+  int depth = 0;
+  for (; depth < 25; ++depth) {  // 25 x 201 characters: beyond the 4096 of a path
+    ASSERT_EQ(::mkdir(level.c_str(), 0755), 0);
+    ASSERT_EQ(::chdir(level.c_str()), 0);
+  }
+  TextFile f;
+  const int code = ErrorOf([&] {
+    pc::dos::Rewrite(f, "AB-MVT.APP");
+    pc::dos::Write(f, "deep");
+    pc::dos::WriteLn(f);
+    pc::dos::Close(f);
+    pc::dos::Append(f, "AB-MVT.APP");
+    pc::dos::WriteLn(f);
+    pc::dos::Close(f);
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(Contents("AB-MVT.APP"), "deep\r\n\r\n");
+  try {
+    pc::dos::Rewrite(f, std::string(300, 'n'));
+    ADD_FAILURE() << "a name of 300 characters was taken";
+  } catch (const pc::ProgramEnd& end) {
+    EXPECT_EQ(end.code, pc::dos::kPathNotFound);
+    EXPECT_NE(end.message.find("(path not found: the name is too long)"), std::string::npos) << end.message;
+  }
+  // Out again, level by level (a path from the root would be too long).
+  ::unlink("AB-MVT.APP");
+  for (; depth > 0; --depth) {
+    ASSERT_EQ(::chdir(".."), 0);
+    ASSERT_EQ(::rmdir(level.c_str()), 0);
   }
 }
 

@@ -318,4 +318,31 @@ TEST(KeyDecoder, RandomInputInRandomReads) {
   }
 }
 
+TEST(KeyDecoder, ThousandsOfShortInputsDecodeAlikeHoweverSplit) {
+  // Short inputs end at a pause far more often than long ones: each of them,
+  // in one read and byte by byte, gives the same keys, never a bare null, and
+  // leaves the decoder ready for the next key.
+  std::mt19937 random(4711);
+  for (int round = 0; round < 5000; ++round) {
+    const std::string input = SyntaxBytes(random, 1 + random() % 24);
+    std::string shown[2];
+    for (int bytewise = 0; bytewise < 2; ++bytewise) {
+      KeyDecoder decoder(round % 3 == 0 ? kLinux : kXterm, 50);
+      std::vector<Key> keys;
+      if (bytewise != 0) {
+        for (char b : input) decoder.Feed(std::string_view(&b, 1), keys);
+      } else {
+        decoder.Feed(input, keys);
+      }
+      decoder.Flush(keys);
+      decoder.Feed("\x1b[Bz", keys);
+      for (const Key& k : keys) ASSERT_FALSE(k.ascii == 0 && k.scan == 0) << "a bare null key in round " << round;
+      shown[bytewise] = Show(keys);
+    }
+    ASSERT_EQ(shown[0], shown[1]) << "round " << round;
+    ASSERT_GE(shown[0].size(), 9u);
+    ASSERT_EQ(shown[0].substr(shown[0].size() - 9), "00 50 7A ") << "round " << round;
+  }
+}
+
 }  // namespace
