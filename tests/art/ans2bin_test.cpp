@@ -1,6 +1,7 @@
 // The converter from ANSI art to text pages, run on tiny pictures.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -23,12 +24,18 @@ struct Result {
   unsigned char Attr(int column, int row) const { return page.at(2 * (80 * (row - 1) + (column - 1)) + 1); }
 };
 
+// One folder per test and process, so that tests run side by side (in this
+// build or another's) do not meet.
+fs::path TestDir() {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  return fs::temp_directory_path() / (std::string("ans2bin_") + test->test_suite_name() + "_" + test->name() + "_" +
+                                      std::to_string(getpid()));
+}
+
 // Converts the picture; where given, from another input than the picture's
 // file ("{dir}" stands for the test's folder) or to another output.
 Result Convert(const std::string& ansi, std::string input = {}, std::string output = {}) {
-  // One folder per test, so that tests run side by side do not meet.
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir = fs::temp_directory_path() / (std::string("ans2bin_") + test->test_suite_name() + "_" + test->name());
+  const fs::path dir = TestDir();
   fs::create_directories(dir);
   const fs::path in = dir / "in.ans", out = dir / "out.bin", err = dir / "err.txt";
   fs::remove(out);
@@ -194,9 +201,7 @@ TEST(Ans2bin, StopsWithTheFileAndTheReason) {
       {"a missing folder", "X", "", "{dir}/no/out.bin",
        std::string("ans2bin: cannot write {dir}/no/out.bin: ") + std::strerror(ENOENT)},
   };
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string dir = (fs::temp_directory_path() / (std::string("ans2bin_") + test->test_suite_name() + "_" +
-                                                         test->name())).string();
+  const std::string dir = TestDir().string();
   for (const Case& c : cases) {
     if (c.output == "/dev/full" && !fs::exists("/dev/full")) continue;
     const Result r = Convert(c.ansi, c.input, c.output);
