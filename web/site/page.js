@@ -1,13 +1,15 @@
-// One program in the page: the start prompt, the canvas, the keys, the sound
-// and, for appgen, the application file. The program's side is
-// pc/web/web.cpp, which calls Module.page; the program itself (appgen.js or
-// loader.js) is loaded after this script.
+// One program in the page: the start prompt, the canvas, the keys (from the
+// keyboard, or from a phone's on-screen keyboard and the page's own buttons),
+// the sound and, for appgen, the application file. The program's side is
+// pc/web/web.cpp, which calls Module.page; this script loads the program
+// itself (appgen.js or loader.js, and its .wasm) and says what went wrong
+// where a part of the site does not arrive.
 'use strict';
 (function () {
   const program = document.body.dataset.program;
   const $ = (id) => document.getElementById(id);
   const screen = $('screen'), box = $('box'), prompt = $('prompt'), status = $('status');
-  const messages = $('messages'), files = $('files');
+  const messages = $('messages'), files = $('files'), touchKeys = $('touchkeys'), full = $('fullscreen');
   // Opaque: the compositor need not blend it over what lies below.
   const context = screen.getContext('2d', { alpha: false });
   // The picture as the machine draws it, widened by whole numbers each way
@@ -29,6 +31,21 @@
   function say(text) {
     messages.textContent += text + '\n';
     messages.hidden = false;
+  }
+
+  // What the prompt says while the page waits for the visitor.
+  const startText = 'Click, tap or press Enter to start ' + program;
+  // A failure that keeps the program from starting: said where the prompt
+  // was, and below the screen.
+  let broken = false;
+  function fail(text) {
+    if (broken) return;
+    broken = true;
+    pending = false;
+    prompt.textContent = text;
+    prompt.classList.add('failed');
+    prompt.hidden = false;
+    say(text);
   }
 
   // The canvas covers the whole box, in device pixels so that it is crisp on
@@ -111,28 +128,118 @@
     return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
         (event.getModifierState && event.getModifierState('AltGraph') ? 8 : 0);
   }
+  function press(key, code, modifiers) {
+    Module.page.keys.push({ key, code, modifiers });
+  }
+  // The keys reach this only while the screen (or, on a touch screen,
+  // appgen's text input) has the focus: before the program runs, Enter or
+  // Space starts it; while it runs, every key goes to it as a PC key, but
+  // for the ones it has no use for.
   function onKey(event) {
-    if (!running || event.metaKey) return;
+    if (event.metaKey) return;
     if (event.key === 'Enter' && event.altKey) {
       event.preventDefault();
       fullScreen();
       return;
     }
+    if (!running) {
+      if (event.key === 'Enter' || event.key === ' ') start(event);
+      return;
+    }
+    // A key that an input method is composing types through the text input.
+    if (event.isComposing || event.key === 'Process' || event.key === 'Unidentified') return;
     // Modifiers alone type nothing, and the page leaves them to the browser.
     if (['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock'].includes(event.key)) return;
+    const modifiers = modifiersOf(event);
+    // Ctrl or Alt with a key that is neither a letter nor one the PC names
+    // (Ctrl-+, Ctrl-0, Alt-1: the browser's zoom and tabs) types nothing on
+    // the PC: the browser keeps it.
+    if ((modifiers & 6) && !(modifiers & 8) && event.key.length === 1 && !/^Key[A-Z]$/.test(event.code)) return;
     event.preventDefault();
-    Module.page.keys.push({ key: event.key, code: event.code, modifiers: modifiersOf(event) });
+    press(event.key, event.code, modifiers);
   }
 
+  // Full screen is offered only where the page may have it (an embedding
+  // page may not allow it); a refusal is told.
+  full.hidden = !document.fullscreenEnabled;
   function fullScreen() {
+    if (!document.fullscreenEnabled) {
+      say('Full screen is not allowed here: the page around this one does not allow it.');
+      return;
+    }
     if (document.fullscreenElement) {
       document.exitFullscreen();
       return;
     }
-    box.requestFullscreen().then(() => {
+    $('machine').requestFullscreen().then(() => {
       // Full screen takes the keys a browser keeps (Ctrl-W), where it can.
       if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock().catch(() => {});
-    }).catch(() => {});
+    }).catch((e) => say('Full screen was refused: ' + e.message));
+  }
+
+  // Touch. A touch starts the program as a click does; then in the loader a
+  // tap is a key, and appgen types through a text input that raises the
+  // on-screen keyboard, with buttons for the keys such keyboards lack.
+  let touching = false, lastPointer = 'mouse';
+  const typing = program === 'appgen' ? document.createElement('input') : null;
+  const TOUCH_KEYS = [['Esc', 'Escape', 'Escape'], ['Tab', 'Tab', 'Tab'], ['\u2190', 'Left', 'ArrowLeft'],
+                      ['\u2191', 'Up', 'ArrowUp'], ['\u2193', 'Down', 'ArrowDown'], ['\u2192', 'Right', 'ArrowRight'],
+                      ['\u232B', 'Backspace', 'Backspace'], ['\u21B5', 'Enter', 'Enter']];
+  function touchMode() {
+    if (touching || typing === null) return;
+    touching = true;
+    for (const [label, name, key] of TOUCH_KEYS) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.tabIndex = -1;
+      button.textContent = label;
+      button.setAttribute('aria-label', name);
+      button.addEventListener('click', () => {
+        if (running) press(key, key, 0);
+        typing.focus();
+      });
+      touchKeys.appendChild(button);
+    }
+    touchKeys.hidden = false;
+  }
+  // Pressing a button leaves the focus (and the on-screen keyboard) where it is.
+  touchKeys.addEventListener('pointerdown', (event) => event.preventDefault());
+  if (typing !== null) {
+    typing.id = 'typing';
+    typing.type = 'text';
+    typing.tabIndex = -1;
+    typing.setAttribute('aria-label', 'type into ' + program);
+    for (const [name, value] of [['autocomplete', 'off'], ['autocorrect', 'off'], ['autocapitalize', 'off'],
+                                 ['spellcheck', 'false'], ['enterkeyhint', 'enter']]) {
+      typing.setAttribute(name, value);
+    }
+    box.appendChild(typing);
+    // The input holds one character of its own, so that a keyboard's
+    // Backspace has something to delete; what the keyboard puts in or takes
+    // out besides goes to the program as typed keys and Backspaces (a word
+    // an input method revises is taken back and typed again).
+    const OWN = '_';
+    let held = OWN;
+    const reset = () => {
+      typing.value = held = OWN;
+      typing.setSelectionRange(OWN.length, OWN.length);
+    };
+    reset();
+    typing.addEventListener('input', (event) => {
+      const was = Array.from(held), now = Array.from(typing.value);
+      let same = 0;
+      while (same < was.length && same < now.length && was[same] === now[same]) ++same;
+      if (running) {
+        for (let i = same; i < was.length; ++i) press('Backspace', 'Backspace', 0);
+        for (const c of now.slice(same)) {
+          if (c === '\n') press('Enter', 'Enter', 0);
+          else press(c, '', 0);
+        }
+      }
+      held = typing.value;
+      if (!event.isComposing) reset();
+    });
+    typing.addEventListener('compositionend', reset);
   }
 
   // What the sound has been given: the time its first block starts playing
@@ -244,11 +351,14 @@
     again.className = 'button';
     status.appendChild(again);
     status.hidden = false;
+    document.body.classList.remove('running');
+    // The keys are the page's again.
+    if (box.contains(document.activeElement)) again.focus();
     offerFiles();
   }
 
   function start(event) {
-    if (running || ended) return;
+    if (running || ended || broken) return;
     // This gesture starts the program (and the sound); it is not a key of it.
     event.preventDefault();
     event.stopImmediatePropagation();
@@ -260,7 +370,8 @@
       audio = null;
     }
     running = true;
-    screen.focus();
+    document.body.classList.add('running');
+    (touching ? typing : screen).focus();
     times.start = performance.now();
     if (ready) {
       run();
@@ -310,25 +421,88 @@
       finish() {},
       written,
     },
+    // The program's code is fetched and compiled here, so that what goes
+    // wrong with it is told by name.
+    instantiateWasm(imports, receive) {
+      const name = program + '.wasm';
+      compile(name, imports).then((result) => receive(result.instance, result.module),
+                                  (why) => fail(name + ' ' + why));
+      return {};
+    },
     onRuntimeInitialized: () => {
       ready = true;
       times.ready = performance.now();
+      if (!broken) prompt.textContent = startText;
       if (pending) run();
     },
     print: (text) => console.log(text),
     printErr: say,
     onExit: () => finish(),
     onAbort: (what) => {
+      if (!ready) return;  // the failure to load is told by name already
       say('The program stopped: ' + what);
       finish();
     },
   };
+
+  // The program's compiled code: what the server answered where it did not
+  // send it, and whether what came compiles.
+  async function compile(name, imports) {
+    let response;
+    try {
+      response = await fetch(name, { credentials: 'same-origin' });
+    } catch (e) {
+      throw 'could not be loaded: ' + e.message;
+    }
+    if (!response.ok) throw 'could not be loaded: the server answered ' + response.status + ' ' + response.statusText;
+    try {
+      const type = response.headers.get('Content-Type') || '';
+      if (WebAssembly.instantiateStreaming && type.startsWith('application/wasm')) {
+        return await WebAssembly.instantiateStreaming(response, imports);
+      }
+      return await WebAssembly.instantiate(await response.arrayBuffer(), imports);
+    } catch (e) {
+      if (e instanceof WebAssembly.CompileError) throw 'is cut short or damaged: ' + e.message;
+      if (e instanceof WebAssembly.LinkError) throw 'does not belong with this ' + program + '.js: ' + e.message;
+      throw 'could not be loaded: ' + e.message;
+    }
+  }
+  // A script of the site that did not arrive: what the server says of it.
+  function missing(name) {
+    fetch(name, { cache: 'no-store' }).then(
+        (response) => fail(name + ' could not be loaded' +
+                           (response.ok ? '' : ': the server answered ' + response.status + ' ' + response.statusText)),
+        (e) => fail(name + ' could not be loaded: ' + e.message));
+  }
+
   // The room for the canvas changes with the window, full screen and the
-  // message and download rows.
+  // message, download and button rows.
   new ResizeObserver(layout).observe(box);
-  $('fullscreen').addEventListener('click', fullScreen);
-  document.addEventListener('keydown', (event) => (running ? onKey(event) : start(event)), true);
-  prompt.addEventListener('click', start);
+  full.addEventListener('click', (event) => {
+    event.preventDefault();
+    fullScreen();
+  });
+  box.addEventListener('keydown', onKey);
+  box.addEventListener('pointerdown', (event) => {
+    lastPointer = event.pointerType;
+    // On a touch screen the focus stays in appgen's text input (and its
+    // keyboard up) when the screen is tapped.
+    if (touching || (typing !== null && lastPointer === 'touch')) event.preventDefault();
+  });
+  box.addEventListener('click', (event) => {
+    const touch = lastPointer === 'touch' || lastPointer === 'pen';
+    lastPointer = 'mouse';
+    if (touch) touchMode();
+    if (!running) {
+      start(event);
+    } else if (touching) {
+      typing.focus();
+    } else if (touch && program === 'loader') {
+      press(' ', 'Space', 0);
+    } else {
+      screen.focus();
+    }
+  });
   // Leaving while an application is in progress asks first.
   window.addEventListener('beforeunload', (event) => {
     if (running && program === 'appgen') {
@@ -337,4 +511,30 @@
     }
   });
   layout();
+
+  // A page opened from a file cannot fetch its program: the browser allows
+  // that only over http.
+  if (location.protocol === 'file:') {
+    fail('This page was opened from a file, and browsers load its program only over http. In the site\'s ' +
+         'folder, run:  python3 -m http.server 8037  and open http://127.0.0.1:8037/' + program + '.html');
+    return;
+  }
+  prompt.textContent = startText;
+  const code = document.createElement('script');
+  code.src = program + '.js';
+  code.onerror = () => missing(code.getAttribute('src'));
+  // A script cut short fails as it runs: it names itself as it does.
+  window.addEventListener('error', (event) => {
+    if (!ready && event.filename && new URL(event.filename).pathname.endsWith('/' + code.getAttribute('src'))) {
+      fail(code.getAttribute('src') + ' is cut short or damaged: ' + event.message);
+    }
+  });
+  document.body.appendChild(code);
+  // A server that never answers: said after a while, and the page goes on waiting.
+  setTimeout(() => {
+    if (!ready && !broken) {
+      prompt.textContent = program + '.wasm has not arrived after 20 s: the server is slow or does not answer. ' +
+                           'The page goes on waiting.';
+    }
+  }, 20000);
 })();
