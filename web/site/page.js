@@ -243,8 +243,61 @@
   }
 
   // What the sound has been given: the time its first block starts playing
-  // (on the audio context's clock) and the loudest sample of the latest block.
-  const sound = { first: null, peak: 0 };
+  // (on the audio context's clock), the loudest sample of the latest block,
+  // and which way it plays.
+  const sound = { first: null, peak: 0, path: null };
+
+  // The program's sound, in stereo frames: `frames` of them to start playing
+  // at `start` of the context's clock, as two channels of -1..1 and the
+  // loudest sample. The program's sound clock keeps when each block starts
+  // to tell which frame is being heard.
+  function render(frames, start) {
+    const at = Module._mvt_web_fill_audio(frames, start) >> 1;
+    const samples = HEAP16, left = new Float32Array(frames), right = new Float32Array(frames);
+    let peak = 0;
+    for (let i = 0; i < frames; ++i) {
+      const l = samples[at + 2 * i], r = samples[at + 2 * i + 1];
+      left[i] = l / 32768;
+      right[i] = r / 32768;
+      peak = Math.max(peak, Math.abs(l), Math.abs(r));
+    }
+    if (sound.first === null) sound.first = start;
+    sound.peak = peak;
+    return { left, right };
+  }
+
+  // The sound plays on the audio thread (an audio worklet, sound.js) where
+  // the browser offers one, which it does on https and on localhost; the
+  // page answers its requests for blocks (without memory shared between
+  // threads, which a plain static folder cannot ask for, the blocks pass
+  // through the page). Elsewhere a script processor on the page's thread
+  // pulls them.
+  const WORKLET_BLOCK = 1024, WORKLET_AHEAD = 4096;
+  function openWorklet(context, opening) {
+    return context.audioWorklet.addModule('sound.js').then(() => {
+      if (processor !== opening) return;  // closed, or opened again, meanwhile
+      const node = new AudioWorkletNode(context, 'program-sound', {
+        numberOfInputs: 0, outputChannelCount: [2],
+        processorOptions: { block: WORKLET_BLOCK, ahead: WORKLET_AHEAD },
+      });
+      node.port.onmessage = (event) => {
+        const { index, frames, start } = event.data, block = render(frames, start);
+        node.port.postMessage({ index, left: block.left, right: block.right }, [block.left.buffer, block.right.buffer]);
+      };
+      node.connect(context.destination);
+      processor = node;
+    });
+  }
+  function openScriptProcessor(context) {
+    const node = context.createScriptProcessor(4096, 0, 2);
+    node.onaudioprocess = (event) => {
+      const out = event.outputBuffer, block = render(out.length, event.playbackTime);
+      out.copyToChannel(block.left, 0);
+      out.copyToChannel(block.right, 1);
+    };
+    node.connect(context.destination);
+    processor = node;
+  }
 
   // The rate the sound plays at (0: none).
   function openAudio(rate) {
@@ -258,27 +311,20 @@
         audio.resume();
       } catch (e) { /* keeps the device's rate: the sound plays at it */ }
     }
-    processor = audio.createScriptProcessor(4096, 0, 2);
     sound.first = null;
-    processor.onaudioprocess = (event) => {
-      const out = event.outputBuffer, n = out.length;
-      const left = out.getChannelData(0), right = out.getChannelData(1);
-      // The block starts playing at playbackTime, which the program's
-      // sound clock keeps to tell which frame is being heard.
-      const at = Module._mvt_web_fill_audio(n, event.playbackTime) >> 1;
-      const samples = HEAP16;
-      let peak = 0;
-      for (let i = 0; i < n; ++i) {
-        const l = samples[at + 2 * i], r = samples[at + 2 * i + 1];
-        left[i] = l / 32768;
-        right[i] = r / 32768;
-        peak = Math.max(peak, Math.abs(l), Math.abs(r));
-      }
-      if (sound.first === null) sound.first = event.playbackTime;
-      sound.peak = peak;
-    };
-    processor.connect(audio.destination);
-    return audio.sampleRate;
+    const context = audio;
+    if (window.isSecureContext && context.audioWorklet) {
+      const opening = processor = { opening: true };
+      sound.path = 'worklet';
+      openWorklet(context, opening).catch((e) => {
+        say('The sound falls back to the page\'s thread: ' + e.message);
+        if (processor === opening) openScriptProcessor(context);
+      });
+    } else {
+      sound.path = 'script processor';
+      openScriptProcessor(context);
+    }
+    return context.sampleRate;
   }
   // The time of the audio context's clock that its output plays now: from
   // the output's latest time stamp where the browser gives one, else the
@@ -294,7 +340,7 @@
     return audio.currentTime - (audio.outputLatency || audio.baseLatency || 0);
   }
   function closeAudio() {
-    if (processor !== null) processor.disconnect();
+    if (processor instanceof AudioNode) processor.disconnect();
     processor = null;
   }
 
