@@ -12,10 +12,7 @@
   const messages = $('messages'), files = $('files'), touchKeys = $('touchkeys'), full = $('fullscreen');
   // Opaque: the compositor need not blend it over what lies below.
   const context = screen.getContext('2d', { alpha: false });
-  // The picture as the machine draws it, widened by whole numbers each way
-  // (sharp pixels) into the image put on a canvas of that size; the last
-  // step to the screen's own size is smooth.
-  const sharp = document.createElement('canvas'), sharpContext = sharp.getContext('2d');
+  // The picture as the machine draws it, widened by whole numbers each way.
   let sharpImage = null;
   // Where the picture goes on the screen canvas, in device pixels.
   let view = { x: 0, y: 0, width: 1, height: 1 };
@@ -48,24 +45,22 @@
     say(text);
   }
 
-  // The canvas covers the whole box, in device pixels so that it is crisp on
-  // dense screens, and the picture keeps the monitor's 4:3 shape in its
-  // middle, as large as the box allows, black around it. (A canvas of the
-  // box's own size at its corner is one a compositor copies as it is; one
-  // centred by the page's layout it may draw through its general path,
-  // which in software costs it two and a half times as much.)
+  // The picture keeps the monitor's 4:3 shape in the middle of the box, as
+  // large as the box allows, black around it, on device pixels so that it is
+  // crisp on dense screens. The canvas holds the picture at the most whole
+  // times each way that fit its place (sharp pixels, drawn by the page);
+  // the browser's compositor takes it the rest of the way, the one smooth
+  // step, as it puts the page together.
   function layout() {
     const room = box.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
     const width = Math.max(1, Math.round(room.width * ratio)), height = Math.max(1, Math.round(room.height * ratio));
-    if (screen.width !== width || screen.height !== height) {
-      screen.width = width;  // clears it to black
-      screen.height = height;
-    }
-    screen.style.width = width / ratio + 'px';
-    screen.style.height = height / ratio + 'px';
     const w = Math.max(1, Math.round(Math.min(width, height * 4 / 3))), h = Math.max(1, Math.round(w * 3 / 4));
     view = { x: Math.floor((width - w) / 2), y: Math.floor((height - h) / 2), width: w, height: h };
+    screen.style.left = view.x / ratio + 'px';
+    screen.style.top = view.y / ratio + 'px';
+    screen.style.width = w / ratio + 'px';
+    screen.style.height = h / ratio + 'px';
     if (latest !== null) redraw();
   }
 
@@ -106,20 +101,14 @@
   function draw() {
     asked = false;
     const { image, width, height } = latest;
-    // The most whole times each way that stays within the picture's place;
-    // at one time each way the picture goes straight to the last step.
+    // The most whole times each way that stays within the picture's place.
     const sx = Math.max(1, Math.floor(view.width / width)), sy = Math.max(1, Math.floor(view.height / height));
     const scaled = sx > 1 || sy > 1 ? widen(image, sx, sy) : image;
-    if (sharp.width !== scaled.width || sharp.height !== scaled.height) {
-      sharp.width = scaled.width;
-      sharp.height = scaled.height;
+    if (screen.width !== scaled.width || screen.height !== scaled.height) {
+      screen.width = scaled.width;
+      screen.height = scaled.height;
     }
-    sharpContext.putImageData(scaled, 0, 0);
-    // What is left is less than twice each way: bilinear is the one smooth
-    // step (the costlier filters cost the page about half its CPU).
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'low';
-    context.drawImage(sharp, view.x, view.y, view.width, view.height);
+    context.putImageData(scaled, 0, 0);
     if (times.firstFrame === null) times.firstFrame = performance.now();
   }
 
