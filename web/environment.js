@@ -1,7 +1,8 @@
 // The machine's settings, which getenv reads from emscripten's ENV (it starts
-// empty): under node the environment's, as natively; in a page those of its
-// query string under the same names, of those that make sense there (PC_OPL,
-// PC_KEYS, PC_BACKEND, PC_SNAPSHOT_FRAMES). A headless run in a page writes
+// empty): under node the environment's, as natively; in a page those of the
+// query string the page hands over (Module.settings: its own address's for
+// the kit's pages), under the same names, of those that make sense there
+// (PC_OPL, PC_KEYS, PC_BACKEND, PC_SNAPSHOT_FRAMES). A headless run in a page writes
 // its snapshots into the page's own file system, where the page reads them.
 //
 // The environment reaches the program one byte for each character of these
@@ -17,7 +18,7 @@ Module['preRun'].push(function () {
   if (typeof process === 'object' && process.env) {
     for (var name in process.env) ENV[name] = bytes(process.env[name]);
   } else if (typeof location === 'object') {
-    new URLSearchParams(location.search).forEach(function (value, name) {
+    new URLSearchParams(Module['settings'] || '').forEach(function (value, name) {
       if (["PC_OPL", "PC_KEYS", "PC_BACKEND", "PC_SNAPSHOT_FRAMES"].includes(name)) ENV[name] = bytes(value);
     });
     if (ENV["PC_BACKEND"] === "headless") ENV["PC_SNAPSHOT_DIR"] = "/snapshots";

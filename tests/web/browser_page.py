@@ -231,7 +231,7 @@ def touch(driver, url, downloads, work):
     driver.get(url + 'appgen.html')
     wait(driver, 'return Module.page.times.ready !== null', 10)
     tap(driver, '#screen')
-    check(driver.execute_script('return document.activeElement.id') == 'typing', 'a tap did not focus the text input')
+    check(driver.execute_script('return document.activeElement.className') == 'mvt-typing', 'a tap did not focus the text input')
     check(driver.execute_script(FITS), 'the buttons do not fit a phone held upright')
     driver.save_screenshot(os.path.join(work, 'upright.png'))
     time.sleep(0.5)
