@@ -10,7 +10,10 @@
 #   appgen through its text input and buttons is the native run's, byte for
 #   byte;
 # - initials beyond ASCII in a key script of the query string name the file
-#   as natively, and the browser saves it under that very name.
+#   as natively, and the browser saves it under that very name;
+# - a page of its own embeds the loader by an element and appgen by a call,
+#   side by side: both run, each takes the keys while its screen has the
+#   focus, and neither leaves an id or a global module object behind.
 #   browser_page.py NATIVE_APPGEN SITE FIXTURES
 # Ends with 77 (a skip) where Chromium or its driver is not installed.
 import contextlib
@@ -276,6 +279,54 @@ def names(driver, url, downloads, work):
     check(got == expected, 'from the query string the page saved %s, not the native %s' % (sorted(got), sorted(expected)))
 
 
+HOST = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>host</title></head><body>
+<h1>A host page</h1>
+<mvt-program program="loader" style="width: 480px; height: 400px"></mvt-program>
+<div id="mine" style="width: 480px; height: 400px"></div>
+<script src="%spage.js"></script>
+<script>window.appgen = mvtMount(document.getElementById('mine'), 'appgen');</script>
+</body></html>"""
+# A small digest of what a canvas shows.
+DIGEST = """const c = arguments[0], d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+            let h = 0; for (let i = 0; i < d.length; i += 97) h = (h * 31 + d[i]) | 0; return h;"""
+
+
+def embedding(driver, work):
+    # The host page beside the site's files, as one copies the folder into a site of one's own.
+    root = os.path.join(work, 'embedding')
+    os.makedirs(root)
+    variant(root, 'site')
+    open(os.path.join(root, 'site', 'host.html'), 'w').write(HOST % '')
+    with serve_faults(root) as url:
+        driver.get(url + 'site/host.html')
+        wait(driver, 'return document.querySelector("mvt-program").mvt.times.ready !== null && appgen.times.ready !== null', 10)
+        loader, appgen = driver.find_elements(By.CSS_SELECTOR, '.mvt-screen')
+        ids = driver.execute_script('return [...document.querySelectorAll("[id]")].map((e) => e.id)')
+        check(ids == ['mine'], 'the programs left the ids %s in the host page' % ids)
+        check(driver.execute_script('return typeof Module') == 'undefined', 'a global Module in the host page')
+        for prompt in driver.find_elements(By.CSS_SELECTOR, '.mvt-prompt'):
+            prompt.click()
+        time.sleep(3)
+        pictures = set()
+        for _ in range(5):
+            pictures.add(driver.execute_script(DIGEST, loader))
+            time.sleep(0.1)
+        check(len(pictures) >= 3, 'the embedded loader showed %d pictures in 5 looks' % len(pictures))
+        # Keys typed on appgen's screen are appgen's, none the loader's.
+        driver.execute_script("""for (const [name, handle] of [['loader', document.querySelector('mvt-program').mvt],
+                                                                  ['appgen', appgen]]) {
+                                   const keys = handle.module.page.keys;
+                                   window[name + 'Keys'] = 0;
+                                   keys.push = (...k) => { window[name + 'Keys'] += k.length; return Array.prototype.push.apply(keys, k); };
+                                 }""")
+        appgen.click()
+        ActionChains(driver).send_keys(Keys.RIGHT, 'xy').perform()
+        time.sleep(0.5)
+        counts = driver.execute_script('return [appgenKeys, loaderKeys]')
+        check(counts == [3, 0], 'of three keys typed on appgen\'s screen appgen had %d, the loader %d' % tuple(counts))
+        driver.save_screenshot(os.path.join(work, 'host.png'))
+
+
 work = tempfile.mkdtemp(prefix='mvt-browser-page-')
 try:
     downloads = os.path.join(work, 'downloads')
@@ -287,12 +338,13 @@ try:
         full_screen(driver, url)
         touch(driver, url, downloads, work)
         names(driver, url, downloads, work)
+        embedding(driver, work)
     if problems:
         print('\n'.join(problems), file=sys.stderr)
         print('(screenshots in %s)' % work)
         sys.exit(1)
     print('the page tells what fails, leaves Tab to the page, offers full screen where allowed, works by touch'
-          ' and saves the file under the program\'s name')
+          ' and saves the file under the program\'s name; two programs embedded in a page run side by side')
     shutil.rmtree(work)
 except SystemExit:
     raise

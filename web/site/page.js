@@ -550,7 +550,9 @@
       try {
         response = await fetch(site + name, { credentials: 'same-origin' });
       } catch (e) {
-        throw 'could not be loaded: ' + e.message;
+        const elsewhere = new URL(site).origin !== location.origin;
+        throw 'could not be loaded: ' + e.message + (elsewhere ? ' (a page of another site may fetch it only where ' +
+                                                      'its server allows that: Access-Control-Allow-Origin)' : '');
       }
       if (!response.ok) throw 'could not be loaded: the server answered ' + response.status + ' ' + response.statusText;
       try {
