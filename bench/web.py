@@ -8,10 +8,11 @@ Chromium (frames shown late, the browser's CPU).
 Prints the rows as JSON (name, budget, measured, ok) for bench/measure.py,
 or a line on stderr and no rows where the site, Chromium, its driver or
 Debian's selenium is missing. The browser's CPU is that of all its processes
-(from /proc), in % of a core; --native-cpu is the native window's figure of
-the same run, which it is held against. Beside it, the floor that no page can
-go under in the same browser: an empty page that asks for every display frame
-and plays sound, measured the same way."""
+(from /proc), in % of a core, held against the floor that no page can go
+under in the same browser: an empty page that asks for every display frame
+and plays sound, measured the same way; then both again at device scale 2.
+--native-cpu is the native window's figure of the same run, reported beside
+it."""
 
 import argparse
 import gzip
@@ -36,13 +37,28 @@ WATCH = """window.mvtDisplay = [];
 
 
 # The floor: a blank page that asks for every display frame and does nothing
-# in it, with an audio context playing silence through a script processor of
-# the loader page's block size (the browser is started with autoplay allowed).
+# in it, with an audio context playing silence through an audio worklet, as
+# the loader page's sound plays on a local server (the browser is started
+# with autoplay allowed).
 FLOOR_PAGE = """<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>floor</title></head>
 <body style="margin:0; background:#000">
 <script>
 const q = new URLSearchParams(location.search);
+// With a canvas: one of the given size and place, an unchanging picture put
+// on it at every display frame, as the loader page puts its frames.
+if (q.has('canvas')) {
+  const [width, height, left, top, cssWidth, cssHeight] = q.get('canvas').split(',').map(Number);
+  const canvas = document.createElement('canvas');
+  Object.assign(canvas, { width, height });
+  Object.assign(canvas.style, { position: 'absolute', left: left + 'px', top: top + 'px',
+                                width: cssWidth + 'px', height: cssHeight + 'px' });
+  document.body.appendChild(canvas);
+  const context = canvas.getContext('2d', { alpha: false }), image = context.createImageData(width, height);
+  new Uint32Array(image.data.buffer).fill(0xff336699);
+  const frame = () => { context.putImageData(image, 0, 0); requestAnimationFrame(frame); };
+  requestAnimationFrame(frame);
+}
 if (q.has('frames')) {
   const frame = () => requestAnimationFrame(frame);
   requestAnimationFrame(frame);
@@ -50,12 +66,9 @@ if (q.has('frames')) {
 if (q.has('sound')) {
   const audio = new AudioContext();
   audio.resume();
-  const processor = audio.createScriptProcessor(4096, 0, 2);
-  processor.onaudioprocess = (event) => {
-    event.outputBuffer.getChannelData(0).fill(0);
-    event.outputBuffer.getChannelData(1).fill(0);
-  };
-  processor.connect(audio.destination);
+  const silence = "registerProcessor('silence', class extends AudioWorkletProcessor { process() { return true; } });";
+  audio.audioWorklet.addModule(URL.createObjectURL(new Blob([silence], { type: 'text/javascript' }))).then(() =>
+    new AudioWorkletNode(audio, 'silence', { numberOfInputs: 0, outputChannelCount: [2] }).connect(audio.destination));
 }
 </script>
 </body></html>
@@ -187,14 +200,17 @@ def first_scene(driver, url, By, seconds):
     share, by_kind = browser_cpu(driver, seconds)
     display = driver.execute_script("return mvtDisplay")
     view = driver.execute_script("const v = Module.page.view(); return [v.width, v.height]")
-    return display, share, by_kind, view
+    # The canvas's own size and its place on the page, for the floor's.
+    place = driver.execute_script("""const c = document.getElementById('screen'), r = c.getBoundingClientRect();
+                                      return [c.width, c.height, r.left, r.top, r.width, r.height].join(',')""")
+    return display, share, by_kind, view, place
 
 
-def floor(driver, url, seconds):
+def floor(driver, url, seconds, queries=("frames", "sound", "frames&sound")):
     """The browser's CPU on the floor page: display frames alone, sound alone,
     and both."""
     shares = {}
-    for query in ("frames", "sound", "frames&sound"):
+    for query in queries:
         driver.get(url + "floor.html?" + query)
         time.sleep(2.0)
         shares[query] = browser_cpu(driver, seconds)
@@ -226,7 +242,8 @@ def main():
         f.write(FLOOR_PAGE)
     try:
         # The canvas about as large as the native window measured (640 x 480),
-        # with the page's bar below it.
+        # with the page's bar below it; then the same at two device pixels to
+        # the page's pixel, beside the floor page at both.
         with serve(args.site) as url, chromium(downloads, 660, 640) as driver:
             totals, readies = first_frame(driver, url, By)
             if totals:
@@ -235,9 +252,13 @@ def main():
                              "under 500 ms", f"{t:.0f} ms", t < 500))
                 rows.append(("  of which until the program could start (code loaded and compiled)", "(report)",
                              f"{statistics.median(readies):.0f} ms", None))
-            display, share, by_kind, view = first_scene(driver, url, By, args.seconds)
+            display, share, by_kind, view, place = first_scene(driver, url, By, args.seconds)
         with serve(empty) as url, chromium(downloads, 660, 640) as driver:
-            floors = floor(driver, url, args.floor_seconds)
+            floors = floor(driver, url, args.floor_seconds, ("frames", "sound", "frames&sound", "sound&canvas=" + place))
+        with serve(args.site) as url, chromium(downloads, 660, 640, scale=2) as driver:
+            _, share2, by_kind2, view2, place2 = first_scene(driver, url, By, args.seconds)
+        with serve(empty) as url, chromium(downloads, 660, 640, scale=2) as driver:
+            canvas2 = floor(driver, url, args.floor_seconds, ("sound&canvas=" + place2,))["sound&canvas=" + place2]
     finally:
         shutil.rmtree(downloads)
         shutil.rmtree(empty)
@@ -255,14 +276,27 @@ def main():
     rows.append(("  age of the picture at each display frame", "(report)",
                  f"median {statistics.median(ages):.1f}, max {max(ages):.1f} ms; longest gap {max(gaps):.1f} ms"
                  if ages and gaps else "n/a", None))
-    budget = f"under twice the window's ({2 * args.native_cpu:.2f} %)" if args.native_cpu is not None else "(report)"
-    rows.append((f"  the browser's CPU, all its processes (the picture {view[0]}x{view[1]}, sound)", budget,
-                 f"{share:.2f} % ({split(by_kind)})", share < 2 * args.native_cpu if args.native_cpu is not None else None))
     both, both_kinds = floors["frames&sound"]
+    native = f"; the native window's {args.native_cpu:.2f} %" if args.native_cpu is not None else ""
+    rows.append((f"  the browser's CPU, all its processes (the picture {view[0]}x{view[1]}, sound)",
+                 f"under twice the floor's ({2 * both:.2f} %)", f"{share:.2f} % ({split(by_kind)}){native}",
+                 share < 2 * both))
     rows.append((f"  the floor: an empty page asking for every display frame, playing sound ({args.floor_seconds:.0f} s each)",
                  "(report: no page goes under it)",
                  f"{both:.2f} % ({split(both_kinds)}); the frames alone {floors['frames'][0]:.2f} %, "
                  f"the sound alone {floors['sound'][0]:.2f} %", None))
+    # The browser's own cost of a canvas of the loader's size and place that
+    # changes at every display frame, at device scale 1 and 2: at 2 it
+    # composites four times the pixels, which the loader page may cost more
+    # by, and no more.
+    canvas1, canvas1_kinds = floors["sound&canvas=" + place]
+    canvas2, canvas2_kinds = canvas2
+    rows.append((f"  beside it, a page putting an unchanging picture on a canvas of the loader's ({place.split(',')[0]}x"
+                 f"{place.split(',')[1]}, in its place) at every display frame, with sound", "(report)",
+                 f"{canvas1:.2f} % ({split(canvas1_kinds)})", None))
+    rows.append((f"  the loader at device scale 2 (the picture {view2[0]}x{view2[1]}): its rise over scale 1",
+                 f"no more than that canvas page's ({canvas2:.2f} % at scale 2, {canvas2 - canvas1:+.2f})",
+                 f"{share2 - share:+.2f} ({share2:.2f} %: {split(by_kind2)})", share2 - share <= canvas2 - canvas1))
     json.dump(rows, sys.stdout)
 
 

@@ -161,13 +161,14 @@ class WebBackend final : public Backend {
       lastFrame_ = now;
       const std::uint8_t* frame = GraphicsFrame();
       const std::uint8_t* dac = Dac();
-      if (shownGraphics_ && std::equal(shownFrame_.begin(), shownFrame_.end(), frame) &&
-          std::equal(shownDac_.begin(), shownDac_.end(), dac)) {
+      if (shownGraphics_ && std::equal(shownFrame_.begin(), shownFrame_.end(), frame) && SameColours(dac)) {
         mvt_page_unchanged();
         return;
       }
       std::copy_n(frame, shownFrame_.size(), shownFrame_.begin());
       std::copy_n(dac, shownDac_.size(), shownDac_.begin());
+      used_.fill(false);
+      for (const std::uint8_t index : shownFrame_) used_[index] = true;
       image::DrawFrame(frame, image::DacColours(dac), pixels_.data(), image::kFrameWidth);
       shownGraphics_ = true;
       Present(image::kFrameWidth, image::kFrameHeight);
@@ -188,6 +189,15 @@ class WebBackend final : public Backend {
     Present(image::kTextWidth, image::kTextHeight);
   }
 
+  // Whether the DAC gives the colours of the frame shown as it did: a change
+  // of an entry that no pixel uses changes nothing on the screen.
+  bool SameColours(const std::uint8_t* dac) const {
+    for (std::size_t i = 0; i < used_.size(); ++i) {
+      if (used_[i] && !std::equal(dac + 3 * i, dac + 3 * i + 3, shownDac_.begin() + 3 * i)) return false;
+    }
+    return true;
+  }
+
   // 0xFFRRGGBB pixels as the canvas's bytes R, G, B, A.
   void Present(int width, int height) {
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -206,6 +216,7 @@ class WebBackend final : public Backend {
   std::array<std::int16_t, kAudioFrames * 2> audio_{};
   std::array<std::uint8_t, image::kFrameWidth * image::kFrameHeight> shownFrame_{};
   std::array<std::uint8_t, 768> shownDac_{};
+  std::array<bool, 256> used_{};  // the DAC entries the frame shown uses
   display::State look_, shownLook_;
   bool shownText_ = false, shownGraphics_ = false, blinkVisible_ = true, cursorVisible_ = true;
   std::uint64_t lastFrame_ = 0;

@@ -40,11 +40,10 @@ run() {
 
 failed=0
 count=0
-for script in "$fixtures"/*.keys; do
-  name=$(basename "$script" .keys)
-  # applicant.keys is a part that the others include, not a run of its own.
-  [ "$name" = applicant ] && continue
-  keys=$(expand "$script" | snapshots)
+# compare NAME FILE: the web run of the key script in $keys against the
+# native one; FILE is the application file the native run must write.
+compare() {
+  local name=$1 file=$2
   run "$work/$name/native" "$native"
   run "$work/$name/web" node --no-experimental-fetch "$web"
   # The pictures are the native build's alone; the bytes they are drawn from are compared.
@@ -54,12 +53,25 @@ for script in "$fixtures"/*.keys; do
     head -20 "$work/$name.diff" >&2
     failed=1
   fi
-  [ -s "$work/$name/native/files/ab-MVT.APP" ] || [ "$name" = empty_initials ] || {
-    echo "FAIL $name: the native run wrote no application file" >&2
+  [ -z "$file" ] || [ -s "$work/$name/native/files/$file" ] || {
+    echo "FAIL $name: the native run wrote no $file" >&2
     failed=1
   }
   count=$((count + 1))
+}
+for script in "$fixtures"/*.keys; do
+  name=$(basename "$script" .keys)
+  # applicant.keys is a part that the others include, not a run of its own.
+  [ "$name" = applicant ] && continue
+  keys=$(expand "$script" | snapshots)
+  file=ab-MVT.APP
+  [ "$name" = empty_initials ] && file=
+  compare "$name" "$file"
 done
 [ "$count" -gt 0 ] || { echo "no key scripts in $fixtures" >&2; exit 1; }
+# Initials beyond ASCII reach the program as the UTF-8 of the environment,
+# as natively, and name the file alike.
+keys=$({ printf '<Right>\xc3\xa9\xe2\x96\x91%%<Enter>\n'; expand "$fixtures/applicant.keys"; printf '<Up><Enter>\n<Enter>\n<Enter>\n'; } | snapshots)
+compare non_ascii_initials $'\xc3\xa9\xe2\x96\x91%-MVT.APP'
 [ "$failed" -eq 0 ] && echo "$count key scripts: the web runs equal the native ones"
 exit "$failed"

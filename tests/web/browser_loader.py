@@ -35,6 +35,8 @@ CANVAS = '''const c = document.getElementById("screen");
             let h = 0; for (let i = 0; i < d.length; i += 97) h = (h * 31 + d[i]) | 0; return h;'''
 # The loudest sample of the latest block the page gave its audio graph.
 PEAK = 'return Module.page.sound.peak'
+# A browser without audio worklets.
+NO_WORKLET = 'Object.defineProperty(BaseAudioContext.prototype, "audioWorklet", { get: () => undefined })'
 # How far, in ms, the frame the program takes as heard (by which it reads the
 # music's status) is ahead of the audio context's own clock at its output:
 # the context's time less its latency, from where the first block began.
@@ -53,6 +55,39 @@ def wait_for_end(driver, seconds):
     while time.time() < deadline and not ended(driver):
         time.sleep(0.1)
     return ended(driver)
+
+
+def real_time(driver, path):
+    driver.find_element(By.ID, 'prompt').click()
+    time.sleep(2)
+    seen = set()
+    for _ in range(10):
+        seen.add(driver.execute_script(CANVAS))
+        time.sleep(0.1)
+    if len(seen) < 5:
+        sys.exit('the canvas showed %d pictures in 10 looks a tenth of a second apart' % len(seen))
+    peaks, lags = [], []
+    for _ in range(10):
+        peaks.append(driver.execute_script(PEAK))
+        lags.append(driver.execute_script(LAG))
+        time.sleep(0.037)
+    if max(peaks) == 0:
+        sys.exit('the sound is silent')
+    if None in lags or max(abs(lag) for lag in lags) >= 30:
+        sys.exit('the frame taken as heard is off the audio clock by %s ms' % lags)
+    print('the frame taken as heard against the audio clock (%s): %s ms' % (path, ', '.join('%+.1f' % l for l in lags)))
+    # The title scene takes the key that ended the first scene, then
+    # waits for another; that one ends the program.
+    ActionChains(driver).send_keys('x').perform()
+    time.sleep(1.5)
+    if ended(driver):
+        sys.exit('one key ended the loader')
+    ActionChains(driver).send_keys('y').perform()
+    if not wait_for_end(driver, 10):
+        sys.exit('two keys did not end the loader')
+    played = driver.execute_script('return Module.page.sound.path')
+    if played != path:
+        sys.exit('the sound played through the %s, not the %s' % (played, path))
 
 
 work = tempfile.mkdtemp(prefix='mvt-browser-loader-')
@@ -76,34 +111,13 @@ try:
         if differ:
             sys.exit('the page\'s snapshots differ from the native run\'s: %s' % ', '.join(differ))
 
-        driver.get(url + 'loader.html')
-        driver.find_element(By.ID, 'prompt').click()
-        time.sleep(2)
-        seen = set()
-        for _ in range(10):
-            seen.add(driver.execute_script(CANVAS))
-            time.sleep(0.1)
-        if len(seen) < 5:
-            sys.exit('the canvas showed %d pictures in 10 looks a tenth of a second apart' % len(seen))
-        peaks, lags = [], []
-        for _ in range(10):
-            peaks.append(driver.execute_script(PEAK))
-            lags.append(driver.execute_script(LAG))
-            time.sleep(0.037)
-        if max(peaks) == 0:
-            sys.exit('the sound is silent')
-        if None in lags or max(abs(lag) for lag in lags) >= 30:
-            sys.exit('the frame taken as heard is off the audio clock by %s ms' % lags)
-        print('the frame taken as heard against the audio clock: %s ms' % ', '.join('%+.1f' % l for l in lags))
-        # The title scene takes the key that ended the first scene, then
-        # waits for another; that one ends the program.
-        ActionChains(driver).send_keys('x').perform()
-        time.sleep(1.5)
-        if ended(driver):
-            sys.exit('one key ended the loader')
-        ActionChains(driver).send_keys('y').perform()
-        if not wait_for_end(driver, 10):
-            sys.exit('two keys did not end the loader')
+        # The sound on the audio thread, as a secure context (127.0.0.1) has
+        # it, and as a browser without audio worklets has it.
+        for path in ('worklet', 'script processor'):
+            driver.get(url + 'loader.html')
+            if path != 'worklet':
+                driver.execute_script(NO_WORKLET)
+            real_time(driver, path)
 
         # A bad setting is refused in the page too, also one of the headless
         # backend that the page does not run on.

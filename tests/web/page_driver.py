@@ -28,7 +28,7 @@ def serve(site):
 
 
 @contextlib.contextmanager
-def chromium(downloads, width=1024, height=800):
+def chromium(downloads, width=1024, height=800, scale=None):
     options = webdriver.ChromeOptions()
     options.binary_location = '/usr/bin/chromium'
     profile = tempfile.mkdtemp(prefix='mvt-chromium-')
@@ -36,6 +36,8 @@ def chromium(downloads, width=1024, height=800):
                  '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
                  '--user-data-dir=' + profile, '--window-size=%d,%d' % (width, height)):
         options.add_argument(flag)
+    if scale is not None:
+        options.add_argument('--force-device-scale-factor=%g' % scale)
     # Chromium refuses to run as root inside its sandbox.
     if os.geteuid() == 0:
         options.add_argument('--no-sandbox')
