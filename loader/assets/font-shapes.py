@@ -8,7 +8,7 @@ side and two on the side turned away where the cell has room, and shades it
 the same way, with the light coming from the top left:
 
   7  the lit edge (top and left), two rows deep along every top edge
-  6..3  the body, chrome: bright at the head, a dark horizon below the
+  6..5  the body, chrome: bright at the head, a soft horizon below the
         middle, lighter again at the foot
   4  the edge turned away, halfway down the ramp: in the title lines the
      shades are a moving window of the red gradient, and the edges in 7 and
@@ -233,9 +233,12 @@ def narrow(mask):
     return [r[:c] + r[c + 1:] for r in mask]
 
 
-# The chrome of the face from the head down: bright sky, a dark horizon
-# below the middle, the ground's light rising towards the foot.
-CHROME = [7, 7, 6, 6, 6, 5, 5, 4, 3, 4, 5, 5, 6, 6, 7, 7, 7]
+# The chrome of the face from the head down: bright sky, a soft horizon
+# below the middle, the ground's light rising towards the foot. It keeps to
+# the upper half of the ramp, far from the outline: in the title lines a
+# deeper horizon would cut the strokes in two wherever the moving reds give
+# it the outline's colour.
+CHROME = [7, 7, 6, 6, 6, 6, 5, 5, 5, 5, 5, 6, 6, 6, 7, 7, 7]
 
 
 def shade(mask, glyph_w, glyph_h):
@@ -297,7 +300,7 @@ def main():
         + list(range(63, 92)) + [93]
     lines = [
         "# The loader's font: one grid per glyph, '.' background, 1..7 shades",
-        "# (7 the lit top/left edge, 6..3 the chrome body, 4 the shadow-side",
+        "# (7 the lit top/left edge, 6..5 the chrome body, 4 the shadow-side",
         "# edge, 1 the outline). Every glyph is 15 x 19 except the double quote,",
         "# 17 x 19. Written by font-shapes.py, its source; tools/font2bin turns",
         "# it into the loader's font block.",
