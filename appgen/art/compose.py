@@ -12,32 +12,33 @@ from ansikit import *
 from letters import HEIGHT, layout
 
 
-# Chrome in bands from the head to the foot: (lit, shaded) colour per band.
-CHROME_ICE = [(15, 11), (15, 11), (11, 3), (11, 3), (9, 1), (3, 9), (11, 3), (11, 3), (3, 9)]
-CHROME_EMBER = [(15, 14), (14, 14), (14, 12), (12, 12), (12, 4), (4, 4), (12, 4), (14, 12), (12, 4)]
+# Chrome in bands from the head to the foot, one band a row: (lit edge, body),
+# each a (character, foreground, background) step. Ice: a white head, light
+# cyan into cyan, a dark blue horizon just below the middle, the ground's
+# lighter reflection under it and a cyan foot.
+CHROME_ICE = [((DB, 15, 0), (DB, 15, 0)), ((DB, 15, 0), (DB, 11, 0)), ((DB, 11, 0), (B2, 11, 3)),
+              ((DB, 11, 0), (DB, 3, 0)), ((DB, 11, 0), (DB, 3, 0)), ((DB, 9, 0), (DB, 1, 0)),
+              ((DB, 11, 0), (DB, 9, 0)), ((DB, 11, 0), (B2, 11, 3)), ((DB, 11, 0), (DB, 3, 0))]
+# Embers: a yellow head through orange to a red foot.
+CHROME_EMBER = [((DB, 14, 0), (DB, 14, 0)), ((DB, 14, 0), (DB, 14, 0)), ((DB, 14, 0), (B2, 14, 4)),
+                ((DB, 14, 0), (B1, 14, 4)), ((B2, 14, 4), (DB, 12, 0)), ((DB, 12, 0), (DB, 12, 0)),
+                ((DB, 12, 0), (B2, 12, 4)), ((DB, 12, 0), (B1, 12, 4)), ((B2, 12, 4), (DB, 4, 0))]
 
 
 def logo_word(c, word, x0, y0, chrome, height=HEIGHT, rim=8, shadow=8, glint=15):
     """A word in the group's block letters, top row y0, lit from the upper left.
 
-    The body is polished metal in bands: bright at the head, a dark horizon
-    just below the middle, the ground's reflection towards the feet. The
-    first cell of every stroke faces the light, the rest is in its shade,
-    and a streak of reflected light runs down across each letter from its
-    upper left, with a glint on its first head and where the streak crosses
-    the horizon. The shadow falls one cell down
-    and right in light shade, so that it reads as plain text too."""
+    The body is polished metal in bands, one a row and the same across every
+    letter, so that the bands run through the word as one ramp. The first cell
+    of every stroke faces the light and takes the band's lit edge; the top
+    left cell of each letter carries its one glint. A thin dark rim stands on
+    the side turned away from the light, beside every stroke and under every
+    foot, and the shadow falls one cell down and right in light shade, so that
+    the word reads as plain text too."""
     cells, width = layout(word, height)
     bands = [chrome[round(r * (len(chrome) - 1) / max(1, height - 1))] for r in range(height)]
-    horizon = min(range(height), key=lambda r: sum(bands[r]))
-    first = {}
-    for (dx, dy), (mark, n) in cells.items():
-        first[n] = min(first.get(n, dx), dx)
     def inside(dx, dy):
         return (dx, dy) in cells and cells[(dx, dy)][0] == '#'
-    # A thin dark rim on the side turned away from the light: a half block
-    # beside every stroke's right side and under every foot, and the shadow
-    # in light shade where the rim leaves a corner.
     def fills(dx, dy, sides):
         return (dx, dy) in cells and cells[(dx, dy)][0] in sides
     for (dx, dy) in {(dx + ox, dy + oy) for (dx, dy) in cells for ox, oy in ((1, 0), (0, 1), (1, 1))}:
@@ -48,41 +49,44 @@ def logo_word(c, word, x0, y0, chrome, height=HEIGHT, rim=8, shadow=8, glint=15)
             c.put(x, y, DD, rim, 0)
         elif fills(dx, dy - 1, '#_[]'):
             c.put(x, y, DF, rim, 0)
-        elif shadow is not None:
+        elif shadow is not None and inside(dx - 1, dy - 1):
             c.put(x, y, B0, shadow, 0)
     glinted = set()
     for (dx, dy), (mark, n) in sorted(cells.items(), key=lambda item: (item[0][1], item[0][0])):
-        lit, shade = bands[dy]
+        lit, body = bands[dy]
         x, y = x0 + dx, y0 + dy
-        streak = (dx - first[n]) - dy // 2 == 1
         if mark == '#':
-            if n not in glinted and dy == 0:
+            if n not in glinted and glint is not None:
                 glinted.add(n)
                 c.put(x, y, DB, glint, 0)
-            elif streak and dy == horizon:
-                # Where the streak crosses the dark horizon it flashes.
-                c.put(x, y, DB, glint, 0)
-            elif not inside(dx - 1, dy) or streak:
-                c.put(x, y, DB, lit, 0)
-            elif inside(dx + 1, dy) and lit != shade and shade < 8:
-                c.put(x, y, B2, lit, shade)
+            elif not inside(dx - 1, dy) and not fills(dx - 1, dy, ']'):
+                c.put(x, y, *lit)
             else:
-                c.put(x, y, DB, shade, 0)
+                c.put(x, y, *body)
         else:
             glyph = {'^': DF, '_': DC, '[': DD, ']': DE}[mark]
-            c.put(x, y, glyph, lit if mark in '^]' or streak else shade, 0)
+            c.put(x, y, glyph, solid(lit if mark in '^]' else body), 0)
     return cells, width
+
+
+# The dark colour that carries a bright one where a half block needs it as background.
+UNDERTONE = {15: 7, 14: 6, 13: 5, 12: 4, 11: 3, 10: 2, 9: 1, 8: 0, 7: 7, 3: 3, 1: 1}
 
 
 def fading_rule(c, y, x1, x2, glyph, ramp_colours, centre):
     """A thin line of half blocks, brightest at centre, that breaks into
-    dashes towards its ends."""
+    dashes towards its ends. A lower half passes under the upper half of a
+    rim or shadow standing in the same cell, in the dark tone of its colour."""
     for x in range(x1, x2 + 1):
         d = abs(x - centre) / max(centre - x1, x2 - centre)
         if d > 0.78 and (x % 2 == 0 or (d > 0.9 and x % 3)):
             continue
         colour = ramp_colours[min(len(ramp_colours) - 1, int(d * len(ramp_colours)))]
-        c.put(x, y, glyph, colour)
+        held, a = c.get(x, y)
+        if glyph == DC and held in (DF, B0):
+            c.put(x, y, DF, a & 15, UNDERTONE[colour])
+        else:
+            c.put(x, y, glyph, colour)
 
 
 def title_screen():
@@ -90,6 +94,10 @@ def title_screen():
     c.fill(1, 15, 80, 25, BLANK, 15, 0)
     # The light comes from the upper left, so the rules are brightest above the M.
     logo_word(c, 'MORVANTINE', 2, 5, CHROME_ICE)
+    # Thin rules frame the letters: one over their heads with half a row of
+    # air, one the letters stand on, under their rims and shadows.
+    fading_rule(c, 4, 2, 79, DF, [11, 3, 3, 1, 1, 1], 18)
+    fading_rule(c, 14, 2, 79, DC, [3, 3, 1, 1, 1, 1], 18)
     # Above the logo: the group presents its generator.
     words = 'Morvantine presents the Application Generator'
     x0 = 41 - len(words) // 2
@@ -341,7 +349,7 @@ def notes_screen():
     for y, line in enumerate(['we read', 'every', 'word.']):
         c.text(68, 12 + y, line, 8)
     cells, width = layout('MvT', 6)
-    logo_word(c, 'MvT', 41 - width // 2, 18, CHROME_EMBER, height=6, rim=4)
+    logo_word(c, 'MvT', 41 - width // 2, 18, CHROME_EMBER, height=6)
     for x in range(3, 28):
         c.put(x, 21, 0xC4 if x > 10 else 0xFA, 8 if x < 18 else 4)
     for x in range(55, 79):
@@ -419,7 +427,7 @@ def closing_screen():
         c.text(gx + 2, gy, g, 7)
         c.text(gx + 2, gy, g[0], 15)
     # The group's initials, warm, on the right.
-    logo_word(c, 'MvT', 52, 11, CHROME_EMBER, height=8, rim=4)
+    logo_word(c, 'MvT', 52, 11, CHROME_EMBER, height=8)
     c.text(72, 25, 'ash/MvT', 8)
     return c
 

@@ -2,13 +2,17 @@
 """Cuts the loader's bevelled font from its letter shapes.
 
 Each letter is drawn below as a silhouette ('#') on a 14 x 17 body, with
-diagonals given as strokes. The script narrows every silhouette by one
-column, so that a dark outline fits around it, and shades it the same way,
-with the light coming from the top left:
+diagonals given as strokes. The script narrows every silhouette by two
+columns, so that a dark outline fits around it, one pixel wide on the lit
+side and two on the side turned away where the cell has room, and shades it
+the same way, with the light coming from the top left:
 
-  7  the lit edge (top and left)
-  6..2  the body, chrome: bright at the head, a dark horizon below the
-        middle, lighter again at the foot; 2 also the edge turned away
+  7  the lit edge (top and left), two rows deep along every top edge
+  6..5  the body, chrome: bright at the head, a soft horizon below the
+        middle, lighter again at the foot
+  4  the edge turned away, halfway down the ramp: in the title lines the
+     shades are a moving window of the red gradient, and the edges in 7 and
+     in 4 stand out from the outline at different moments of its cycle
   1  the outline all round
 
 and writes font.txt, the grids the build converts. This script is the
@@ -229,18 +233,22 @@ def narrow(mask):
     return [r[:c] + r[c + 1:] for r in mask]
 
 
-# The chrome of the face from the head down: bright sky, a dark horizon
-# below the middle, the ground's light rising towards the foot.
-CHROME = [6, 6, 6, 6, 5, 5, 5, 4, 3, 2, 3, 4, 4, 5, 5, 6, 6]
+# The chrome of the face from the head down: bright sky, a soft horizon
+# below the middle, the ground's light rising towards the foot. It keeps to
+# the upper half of the ramp, far from the outline: in the title lines a
+# deeper horizon would cut the strokes in two wherever the moving reds give
+# it the outline's colour.
+CHROME = [7, 7, 6, 6, 6, 6, 5, 5, 5, 5, 5, 6, 6, 6, 7, 7, 7]
 
 
 def shade(mask, glyph_w, glyph_h):
     """Bevels a silhouette set one pixel in from the top left of the glyph.
 
-    Around it runs a dark outline (1), which keeps the letter apart from any
+    Around it runs a dark outline (1), two pixels wide below and to the right
+    (one at the glyph's foot, where the cell ends), which keeps the letter apart from any
     backdrop: the black band of the scroller and the moving reds of the
     title alike. The rim takes its shade from the way it faces, the light
-    coming from the top left (7 lit, 2 turned away); the outward direction is
+    coming from the top left (7 lit, 4 turned away); the outward direction is
     estimated from the empty pixels around it (a 5 x 5 window, so that the
     steps of a diagonal do not flicker between lit and dark). Inside, the
     body is chrome.
@@ -251,9 +259,9 @@ def shade(mask, glyph_w, glyph_h):
         return 0 <= y < h and 0 <= x < w and mask[y][x] == "#"
 
     out = [[0] * glyph_w for _ in range(glyph_h)]
-    for y in range(-1, h + 1):
-        for x in range(-1, w + 1):
-            if not filled(x, y) and any(filled(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+    for y in range(-1, glyph_h - 1):
+        for x in range(-1, glyph_w - 1):
+            if not filled(x, y) and any(filled(x - dx, y - dy) for dx in (-1, 0, 1, 2) for dy in (-1, 0, 1, 2)):
                 out[y + 1][x + 1] = 1
     for y in range(h):
         for x in range(w):
@@ -261,7 +269,9 @@ def shade(mask, glyph_w, glyph_h):
                 continue
             rim = any(not filled(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
             if not rim:
-                out[y + 1][x + 1] = CHROME[y * len(CHROME) // h]
+                # The row under a lit top edge catches the light too.
+                lit_row = not filled(x, y - 2) and filled(x + 1, y) and filled(x - 1, y)
+                out[y + 1][x + 1] = 7 if lit_row else CHROME[y * len(CHROME) // h]
                 continue
             nx = ny = 0.0
             for dy in range(-2, 3):
@@ -275,9 +285,9 @@ def shade(mask, glyph_w, glyph_h):
             if facing > 0.3:
                 v = 7
             elif facing < -0.3:
-                v = 2
+                v = 4
             else:
-                v = 6 if ny <= 0 else 3
+                v = 7 if ny <= 0 else 4
             out[y + 1][x + 1] = v
     return out
 
@@ -290,7 +300,7 @@ def main():
         + list(range(63, 92)) + [93]
     lines = [
         "# The loader's font: one grid per glyph, '.' background, 1..7 shades",
-        "# (7 the lit top/left edge, 6..2 the chrome body and the shadow-side",
+        "# (7 the lit top/left edge, 6..5 the chrome body, 4 the shadow-side",
         "# edge, 1 the outline). Every glyph is 15 x 19 except the double quote,",
         "# 17 x 19. Written by font-shapes.py, its source; tools/font2bin turns",
         "# it into the loader's font block.",
@@ -307,7 +317,7 @@ def main():
         for r in mask:
             assert len(r) == gw - 1, (ch, r)
         assert len(mask) == BODY_H, ch
-        grid = shade(narrow(mask), gw, GLYPH_H)
+        grid = shade(narrow(narrow(mask)), gw, GLYPH_H)
         lines.append("glyph %d %s" % (c, "space" if ch == " " else ch))
         for r in grid:
             lines.append("".join("." if v == 0 else str(v) for v in r))
