@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace pc::keyboard {
 
@@ -47,6 +48,34 @@ constexpr std::uint8_t LetterScan(char letter) {
   };
   return kScan[(letter | 0x20) - 'a'];
 }
+
+// The keys a keyboard names rather than types, and the modifiers held with
+// them: what each backend translates its host's key names into.
+// (Named as on the key caps; the k names above are their codes.)
+enum class NamedKey {
+  Enter, Esc, Backspace, Tab,
+  Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+};
+inline constexpr int kNamedKeys = static_cast<int>(NamedKey::F12) + 1;
+// F1..F12 by number.
+constexpr NamedKey Function(int n) { return static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + n - 1); }
+
+struct Modifiers {
+  bool shift = false, ctrl = false, alt = false;
+};
+
+// The key the BIOS gives for a named key pressed with these modifiers. A key
+// has codes of its own with some modifiers; of those held, the first in the
+// key's order wins (Ctrl before Alt before Shift on the function keys, Shift
+// before Ctrl on Tab), and one it has no code with is passed over: Shift-Up
+// is Up, Alt-Enter is Enter.
+Key Press(NamedKey key, Modifiers held);
+
+// A letter key with Ctrl or Alt: Alt gives the letter's scan code, Ctrl
+// 01h..1Ah, Alt first as on a PC. Without either the letter is typed as a
+// character, which is the backend's to read: none here.
+std::optional<Key> Letter(char letter, Modifiers held);
 
 // Adds a key at the end of the buffer (backends call this).
 void Push(Key key);

@@ -10,34 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "pc/backends.h"
 #include "pc/bios.h"
 #include "pc/console.h"
 #include "pc/cp437.h"
 #include "pc/detail.h"
-#include "pc/headless/headless.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/settings.h"
 #include "pc/settings_table.h"
 #include "pc/signals.h"
-#if PC_WITH_TERMINAL
-#include "pc/terminal/terminal.h"
-#endif
-#if PC_WITH_WINDOW
-#include <dlfcn.h>
-#include <unistd.h>
-
-#include "pc/sound/sound.h"
-#include "pc/window/window.h"
-#endif
-#if PC_WITH_WEB
-#include "pc/web/web.h"
-#endif
-
-#ifndef PC_WITH_WEB
-#define PC_WITH_WEB 0
-#endif
 
 namespace pc {
 namespace {
@@ -46,114 +29,44 @@ namespace {
 // less than an endless device gives.
 constexpr std::size_t kScreenFileLimit = 64 << 10;
 
-#if PC_WITH_WINDOW
-// A module's entry, from the program's ../lib folder (in the build and where
-// it is installed alike), loaded on first use with what it links (SDL and
-// what SDL loads); nullptr with `error` when it cannot be loaded.
-void* ModuleEntry(const char* file, const char* entry, std::string& error) {
-  std::string path(4096, '\0');
-  const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
-  path.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  path = path.substr(0, path.rfind('/') + 1) + file;
-  // Kept loaded to the end: what it made may outlive any scope here.
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  void* found = handle != nullptr ? dlsym(handle, entry) : nullptr;
-  if (found == nullptr) {
-    const char* why = dlerror();
-    error = why != nullptr ? why : path;
-  }
-  return found;
-}
-
-const window::Module& WindowModule() {
-  static const window::Module* module = nullptr;
-  if (module != nullptr) return *module;
-  std::string error;
-  void* entry = ModuleEntry(PC_WINDOW_MODULE, window::kModuleEntry, error);
-  if (entry == nullptr) throw ProgramEnd{1, "cannot load the window backend: " + error};
-  module = reinterpret_cast<const window::Module* (*)()>(entry)();
-  return *module;
-}
-
-#if PC_WITH_TERMINAL
-// The sound device for the terminal, loaded when a program opens its sound;
-// nullptr where it cannot be loaded: the program then runs silent.
-const sound::Module* SoundModule() {
-  static const sound::Module* module = nullptr;
-  static bool tried = false;
-  if (tried) return module;
-  tried = true;
-  std::string error;
-  if (void* entry = ModuleEntry(PC_SOUND_MODULE, sound::kModuleEntry, error)) {
-    module = reinterpret_cast<const sound::Module* (*)()>(entry)();
-  }
-  return module;
-}
-#endif
-#endif
-
-#if PC_WITH_WINDOW
-// Why no window can be opened, for a message; empty when one can.
-std::string NoDisplay() {
-  if (!window::DisplayNamed()) return "DISPLAY and WAYLAND_DISPLAY are not set";
-  if (WindowModule().available()) return {};
-  const std::string display = settings::Get("DISPLAY");
-  return "cannot open the display " + (display.empty() ? settings::Get("WAYLAND_DISPLAY") : display);
-}
-#endif
-
 // Each program has its backend of choice; PC_BACKEND may name another. A
 // build without the program's choice takes the headless one unless told.
 // Every setting given is checked first, whichever backend it is for: a bad
-// value is told before anything else. A terminal or window backend without
-// its terminal or display ends the run with a message that says why.
+// value is told before anything else. A backend that cannot run here (no
+// terminal, no display) ends the run with a message that says why; where
+// the program's choice cannot, the one it names instead is taken, and where
+// neither can, the message tells both.
 std::unique_ptr<Backend> MakeBackend(const Description& description) {
   settings::CheckAll();
   std::string name = settings::Get("PC_BACKEND");
-#if PC_WITH_WEB
-  // In a page, the page is the host unless told otherwise.
-  if (name.empty() && web::Available()) name = "web";
-  if (name == "web" && web::Available()) return web::Make();
-#endif
+  if (name.empty()) {
+    for (const BackendEntry* entry : Backends()) {
+      if (entry->takesOver && entry->unavailable().empty()) name = entry->name;
+    }
+  }
   if (name.empty()) {
     name = description.backend;
     if (!settings::Built(name)) name = "headless";
-#if PC_WITH_TERMINAL && PC_WITH_WINDOW
-    if (name == "window" && description.withoutDisplay == "terminal") {
-      // Without a display named, the module (and SDL with it) is not loaded.
-      if (const std::string noDisplay = NoDisplay(); !noDisplay.empty()) {
-        if (const std::string noTerminal = terminal::Unavailable(); !noTerminal.empty()) {
-          throw ProgramEnd{2, "no display found (" + noDisplay + ") and the terminal was passed over (" + noTerminal +
-                                  "); " + description.withoutHost};
+    const BackendEntry* instead = FindBackend(description.withoutDisplay);
+    if (instead != nullptr && instead->name != name) {
+      // The choice's own check: without a display named, the window module
+      // (and SDL with it) is not loaded.
+      if (const std::string why = FindBackend(name)->unavailable(); !why.empty()) {
+        if (const std::string insteadWhy = instead->unavailable(); !insteadWhy.empty()) {
+          throw ProgramEnd{2, why + " and the " + instead->name + " was passed over (" + insteadWhy + "); " +
+                                  description.withoutHost};
         }
-        name = "terminal";
+        name = instead->name;
       }
     }
-#endif
   }
-  if (name == "headless") return headless::Make();
-#if PC_WITH_TERMINAL
-  if (name == "terminal") {
-    terminal::Settings chosen = terminal::ReadSettings();
-#if PC_WITH_WINDOW
-    chosen.soundModule = &SoundModule;
-#endif
-    if (const std::string why = terminal::Unavailable(); !why.empty())
-      throw ProgramEnd{2, why + "; " + description.withoutHost};
-    return terminal::Make(chosen);
-  }
-#endif
-#if PC_WITH_WINDOW
-  if (name == "window") {
-    window::Settings chosen = window::ReadSettings();
-    if (const std::string why = NoDisplay(); !why.empty())
-      throw ProgramEnd{2, "no display found (" + why + "); " + description.withoutHost};
-    // The window and its screenshots go by the name the program was started by.
-    chosen.name = host::ProgramName();
-    return WindowModule().make(std::move(chosen));
-  }
-#endif
-  settings::Bad("PC_BACKEND", name, settings::BackendNames());
+  // A host that takes over where it can run is no choice where it cannot.
+  const BackendEntry* chosen = FindBackend(name);
+  if (chosen == nullptr || (chosen->takesOver && !chosen->unavailable().empty()))
+    settings::Bad("PC_BACKEND", name, settings::BackendNames());
+  std::string why;
+  if (std::unique_ptr<Backend> backend = chosen->make(why)) return backend;
+  throw ProgramEnd{2, why + "; " + description.withoutHost};
 }
 
 // The DOS session the program is started from: the command on the first row
@@ -297,9 +210,13 @@ int Run(int argc, char** argv, const Description& description, void (*program)()
   // is told as such, not ended by a signal.
   signals::Install();
   std::optional<TraceFile> traceFile;
-  // A web build has no name of its own to be started by (node's script, the
-  // page's "this.program"): it goes by the program's.
-  if (host::ProgramName().empty() || PC_WITH_WEB) host::SetProgramName(description.name);
+  // A build with a host that takes over (a page) has no name of its own to be
+  // started by (node's script, the page's "this.program"): it goes by the
+  // program's.
+  const auto backends = Backends();
+  if (host::ProgramName().empty() ||
+      std::any_of(backends.begin(), backends.end(), [](const BackendEntry* entry) { return entry->takesOver; }))
+    host::SetProgramName(description.name);
   if (const std::optional<int> answered = AnswerOptions(description)) return *answered;
   try {
     Reset(MakeBackend(description));

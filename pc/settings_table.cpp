@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 
+#include "pc/backends.h"
 #include "pc/headless/headless.h"
 #include "pc/settings.h"
 #include "pc/window/window.h"
@@ -124,25 +125,11 @@ void CheckAll() {
   }
 }
 
-bool Built(std::string_view backend) {
-  if (backend == "headless") return true;
-#if PC_WITH_TERMINAL
-  if (backend == "terminal") return true;
-#endif
-#if PC_WITH_WINDOW
-  if (backend == "window") return true;
-#endif
-#if PC_WITH_WEB
-  if (backend == "web") return true;
-#endif
-  return false;
-}
+bool Built(std::string_view backend) { return FindBackend(backend) != nullptr; }
 
 std::string BackendNames() {
-  std::string names = "headless";
-  for (const char* name : {"terminal", "window", "web"}) {
-    if (Built(name)) names += std::string(", ") + name;
-  }
+  std::string names;
+  for (const BackendEntry* entry : Backends()) names += (names.empty() ? "" : ", ") + std::string(entry->name);
   // The last of the list joined by "or".
   if (const std::size_t comma = names.rfind(", "); comma != std::string::npos) names.replace(comma, 2, " or ");
   return names;

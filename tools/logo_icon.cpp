@@ -8,8 +8,6 @@
 // The 30 x 30 logo stands in a 32 x 32 square with a blank border, so that
 // 32, 64, 128 and 256 are whole multiples of its pixels; 16, 24 and 48 take
 // each output pixel as the average of the square's pixels it covers.
-#include <png.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -17,13 +15,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "loader/assets.h"
 #include "loader/title_scene.h"
 #include "pc/headless/headless.h"
+#include "pc/image/image.h"
 #include "pc/ports.h"
 
 namespace {
@@ -96,28 +94,6 @@ std::vector<std::uint8_t> Scaled(const std::vector<std::array<std::uint8_t, 4>>&
   return out;
 }
 
-bool WriteRgbaPng(const std::string& path, const std::vector<std::uint8_t>& pixels, int size) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8, PNG_COLOR_TYPE_RGBA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < size; ++y) {
-    png_write_row(png, const_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y) * size * 4));
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0 && std::fclose(file.release()) == 0;
-}
-
 // One square per logo pixel, edges kept sharp.
 bool WriteSvg(const std::string& path, const std::vector<std::array<std::uint8_t, 4>>& square) {
   std::ofstream out(path);
@@ -149,7 +125,7 @@ int main(int argc, char** argv) {
   for (int size : kSizes) {
     const fs::path dir = root / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
     fs::create_directories(dir);
-    if (!WriteRgbaPng((dir / "mvt-loader.png").string(), Scaled(square, size), size)) {
+    if (!pc::image::WriteRgbaPng((dir / "mvt-loader.png").string(), size, size, Scaled(square, size))) {
       std::cerr << "logo_icon: cannot write " << (dir / "mvt-loader.png").string() << "\n";
       return 1;
     }

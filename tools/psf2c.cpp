@@ -10,8 +10,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "pc/cp437.h"
 #include "tools/tool_io.h"
 
 namespace {
@@ -57,15 +59,6 @@ bool ReadPsf1(const std::vector<unsigned char>& b, Font& f) {
   return true;
 }
 
-// Decodes one UTF-8 code point at b[at], advancing at.
-std::uint32_t Utf8(const std::vector<unsigned char>& b, std::size_t& at) {
-  const unsigned char lead = b[at++];
-  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  std::uint32_t cp = more == 3 ? lead & 0x07 : more == 2 ? lead & 0x0F : more == 1 ? lead & 0x1F : lead;
-  while (more-- > 0 && at < b.size()) cp = (cp << 6) | (b[at++] & 0x3F);
-  return cp;
-}
-
 // PSF2: 32-byte header of little-endian words; the Unicode table holds UTF-8
 // strings per glyph, ending in FFh, FEh starting sequences.
 bool ReadPsf2(const std::vector<unsigned char>& b, Font& f) {
@@ -91,8 +84,11 @@ bool ReadPsf2(const std::vector<unsigned char>& b, Font& f) {
         ++at;
         continue;
       }
-      const std::uint32_t cp = Utf8(b, at);
-      if (!inSequence) f.unicode[static_cast<int>(g)].insert(cp);
+      const pc::cp437::Utf8Char c =
+          pc::cp437::DecodeUtf8(std::string_view(reinterpret_cast<const char*>(b.data()) + at, b.size() - at));
+      // A malformed byte stands for no code point; what follows it is read afresh.
+      at += c.length == 0 ? 1 : c.length;
+      if (c.length != 0 && !inSequence) f.unicode[static_cast<int>(g)].insert(static_cast<std::uint32_t>(c.code));
     }
   }
   return true;

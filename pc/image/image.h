@@ -90,6 +90,8 @@ Picture ToPicture(const std::uint32_t* pixels, int width, int height, std::size_
 // Writes an 8-bit RGB PNG; false when the file cannot be written (or this
 // build has no PNG writer: see WritesPng).
 bool WritePng(const std::string& path, const Picture& picture);
+// The same with an alpha channel: rgba holds width x height x 4 bytes.
+bool WriteRgbaPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 bool WritesPng();
 
 }  // namespace pc::image

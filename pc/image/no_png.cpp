@@ -8,4 +8,6 @@ bool WritesPng() { return false; }
 
 bool WritePng(const std::string&, const Picture&) { return false; }
 
+bool WriteRgbaPng(const std::string&, int, int, const std::vector<std::uint8_t>&) { return false; }
+
 }  // namespace pc::image

@@ -34,6 +34,7 @@ std::unique_ptr<Device> Make();
 struct Module {
   std::unique_ptr<Device> (*make)();
 };
+inline constexpr const char* kModuleName = "mvt-sound";
 inline constexpr const char* kModuleEntry = "mvt_sound_module";
 
 }  // namespace pc::sound

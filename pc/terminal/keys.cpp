@@ -21,30 +21,29 @@ constexpr std::pair<long, std::uint8_t> kLookAlikes[] = {
     {0x2208, 0xEE},  // element of as epsilon
 };
 
+using keyboard::NamedKey;
+
 constexpr Key Char(std::uint8_t ascii) { return {ascii, 0}; }
 constexpr Key Extended(std::uint8_t scan) { return {0, scan}; }
 
-// The editing keys: scan code alone and with Ctrl. Shift gives the plain
-// code, as on the PC.
-struct EditingKey {
-  std::uint8_t plain, ctrl;
-};
+// The arrows in the order of their final bytes A..D (and rxvt's a..d).
+constexpr NamedKey kArrows[4] = {NamedKey::Up, NamedKey::Down, NamedKey::Right, NamedKey::Left};
 
-std::optional<EditingKey> EditingKeyOf(TermKeySym sym) {
+std::optional<NamedKey> EditingKeyOf(TermKeySym sym) {
   switch (sym) {
-    case TERMKEY_SYM_UP: return EditingKey{keyboard::kUp, keyboard::kCtrlUp};
-    case TERMKEY_SYM_DOWN: return EditingKey{keyboard::kDown, keyboard::kCtrlDown};
-    case TERMKEY_SYM_LEFT: return EditingKey{keyboard::kLeft, keyboard::kCtrlLeft};
-    case TERMKEY_SYM_RIGHT: return EditingKey{keyboard::kRight, keyboard::kCtrlRight};
+    case TERMKEY_SYM_UP: return NamedKey::Up;
+    case TERMKEY_SYM_DOWN: return NamedKey::Down;
+    case TERMKEY_SYM_LEFT: return NamedKey::Left;
+    case TERMKEY_SYM_RIGHT: return NamedKey::Right;
     // Find and Select are the VT220's names for the keys at Home and End.
     case TERMKEY_SYM_HOME:
-    case TERMKEY_SYM_FIND: return EditingKey{keyboard::kHome, keyboard::kCtrlHome};
+    case TERMKEY_SYM_FIND: return NamedKey::Home;
     case TERMKEY_SYM_END:
-    case TERMKEY_SYM_SELECT: return EditingKey{keyboard::kEnd, keyboard::kCtrlEnd};
-    case TERMKEY_SYM_PAGEUP: return EditingKey{keyboard::kPgUp, keyboard::kCtrlPgUp};
-    case TERMKEY_SYM_PAGEDOWN: return EditingKey{keyboard::kPgDn, keyboard::kCtrlPgDn};
-    case TERMKEY_SYM_INSERT: return EditingKey{keyboard::kIns, keyboard::kCtrlIns};
-    case TERMKEY_SYM_DELETE: return EditingKey{keyboard::kDel, keyboard::kCtrlDel};
+    case TERMKEY_SYM_SELECT: return NamedKey::End;
+    case TERMKEY_SYM_PAGEUP: return NamedKey::PgUp;
+    case TERMKEY_SYM_PAGEDOWN: return NamedKey::PgDn;
+    case TERMKEY_SYM_INSERT: return NamedKey::Ins;
+    case TERMKEY_SYM_DELETE: return NamedKey::Del;
     default: return std::nullopt;
   }
 }
@@ -82,37 +81,38 @@ std::optional<Key> FunctionKey(int n, bool shift, bool ctrl, bool alt) {
     ctrl = ctrl || group == 2 || group == 3;
     alt = alt || group == 4;
   }
+  // Ctrl and Alt together give no function key here.
   if (n < 1 || n > 12 || (ctrl && alt)) return std::nullopt;
-  using keyboard::Modifier;
-  const Modifier with = ctrl ? Modifier::kCtrl : alt ? Modifier::kAlt : shift ? Modifier::kShift : Modifier::kNone;
-  return Extended(keyboard::FunctionKey(n, with));
+  return keyboard::Press(keyboard::Function(n), {.shift = shift, .ctrl = ctrl, .alt = alt});
 }
 
-std::optional<Key> EditingKeyWith(TermKeySym sym, bool ctrl, bool alt) {
+// Alt with an editing key gives no key here.
+std::optional<Key> EditingKeyWith(TermKeySym sym, bool shift, bool ctrl, bool alt) {
   const auto key = EditingKeyOf(sym);
   if (!key || alt) return std::nullopt;
-  return Extended(ctrl ? key->ctrl : key->plain);
+  return keyboard::Press(*key, {.shift = shift, .ctrl = ctrl});
 }
 
 std::optional<Key> Tilde(long n, bool shift, bool ctrl) {
   const auto key = TildeKeyOf(n);
   if (!key) return std::nullopt;
   if (key->function) return FunctionKey(key->number, shift, ctrl, false);
-  return EditingKeyWith(key->sym, ctrl, false);
+  return EditingKeyWith(key->sym, shift, ctrl, false);
 }
 
 std::optional<Key> Keysym(TermKeySym sym, bool shift, bool ctrl, bool alt) {
-  if (auto key = EditingKeyWith(sym, ctrl, alt)) return key;
-  if (sym == TERMKEY_SYM_ESCAPE) return Char(keyboard::kEsc);  // Esc Esc is one Esc
+  if (auto key = EditingKeyWith(sym, shift, ctrl, alt)) return key;
+  if (sym == TERMKEY_SYM_ESCAPE) return keyboard::Press(NamedKey::Esc, {});  // Esc Esc is one Esc
+  // Alt with any other key gives no key here.
   if (alt) return std::nullopt;
+  const keyboard::Modifiers held{.shift = shift, .ctrl = ctrl};
   switch (sym) {
     // The terminal's backspace (7Fh or 08h) is the PC's 08h; Ctrl-Backspace 7Fh.
     case TERMKEY_SYM_BACKSPACE:
-    case TERMKEY_SYM_DEL: return Char(ctrl ? keyboard::kCtrlBackspace : keyboard::kBackspace);
-    case TERMKEY_SYM_TAB:
-      return shift ? Extended(keyboard::kShiftTab) : ctrl ? Extended(keyboard::kCtrlTab) : Char(keyboard::kTab);
+    case TERMKEY_SYM_DEL: return keyboard::Press(NamedKey::Backspace, held);
+    case TERMKEY_SYM_TAB: return keyboard::Press(NamedKey::Tab, held);
     case TERMKEY_SYM_ENTER:
-    case TERMKEY_SYM_KPENTER: return Char(ctrl ? keyboard::kCtrlEnter : keyboard::kEnter);
+    case TERMKEY_SYM_KPENTER: return keyboard::Press(NamedKey::Enter, held);
     case TERMKEY_SYM_SPACE: return Char(keyboard::kSpace);
     case TERMKEY_SYM_KPPLUS: return Char('+');
     case TERMKEY_SYM_KPMINUS: return Char('-');
@@ -448,9 +448,7 @@ void KeyDecoder::Map(const TermKeyKey& key, std::vector<Key>& keys) {
           break;
         }
         if (after == After::kSs3 && c >= 'a' && c <= 'd') {  // rxvt's Ctrl-arrows
-          static constexpr std::uint8_t kCtrlArrows[4] = {keyboard::kCtrlUp, keyboard::kCtrlDown,
-                                                          keyboard::kCtrlRight, keyboard::kCtrlLeft};
-          result = Extended(kCtrlArrows[c - 'a']);
+          result = keyboard::Press(kArrows[c - 'a'], {.ctrl = true});
           break;
         }
       }
@@ -481,11 +479,9 @@ void KeyDecoder::Map(const TermKeyKey& key, std::vector<Key>& keys) {
         result = Tilde(args[0], command == '@', true);
         break;
       }
-      // rxvt's Shift-arrows, CSI a..d, as the plain arrows.
+      // rxvt's Shift-arrows, CSI a..d.
       if (command >= 'a' && command <= 'd' && nargs == 0) {
-        static constexpr std::uint8_t kArrows[4] = {keyboard::kUp, keyboard::kDown, keyboard::kRight,
-                                                    keyboard::kLeft};
-        result = Extended(kArrows[command - 'a']);
+        result = keyboard::Press(kArrows[command - 'a'], {.shift = true});
       }
       break;
     }

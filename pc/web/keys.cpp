@@ -3,63 +3,56 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "pc/cp437.h"
 
 namespace pc::web {
 namespace {
 
-keyboard::Key Char(std::uint8_t ascii) { return {ascii, 0}; }
-keyboard::Key Extended(std::uint8_t scan) { return {0, scan}; }
+using keyboard::NamedKey;
 
-struct Named {
-  std::string_view name;
-  std::uint8_t plain, withCtrl;
+// The named keys by the names keyboard events give them.
+constexpr std::pair<std::string_view, NamedKey> kNames[] = {
+    {"Enter", NamedKey::Enter},   {"Escape", NamedKey::Esc},       {"Backspace", NamedKey::Backspace},
+    {"Tab", NamedKey::Tab},       {"ArrowUp", NamedKey::Up},       {"ArrowDown", NamedKey::Down},
+    {"ArrowLeft", NamedKey::Left}, {"ArrowRight", NamedKey::Right}, {"Home", NamedKey::Home},
+    {"End", NamedKey::End},       {"PageUp", NamedKey::PgUp},      {"PageDown", NamedKey::PgDn},
+    {"Insert", NamedKey::Ins},    {"Delete", NamedKey::Del},
 };
-// The cursor block by the names keyboard events give its keys.
-constexpr Named kCursorKeys[] = {
-    {"ArrowUp", keyboard::kUp, keyboard::kCtrlUp},       {"ArrowDown", keyboard::kDown, keyboard::kCtrlDown},
-    {"ArrowLeft", keyboard::kLeft, keyboard::kCtrlLeft}, {"ArrowRight", keyboard::kRight, keyboard::kCtrlRight},
-    {"Home", keyboard::kHome, keyboard::kCtrlHome},      {"End", keyboard::kEnd, keyboard::kCtrlEnd},
-    {"PageUp", keyboard::kPgUp, keyboard::kCtrlPgUp},    {"PageDown", keyboard::kPgDn, keyboard::kCtrlPgDn},
-    {"Insert", keyboard::kIns, keyboard::kCtrlIns},      {"Delete", keyboard::kDel, keyboard::kCtrlDel},
-};
+
+std::optional<NamedKey> Named(std::string_view key) {
+  if (key.size() >= 2 && key[0] == 'F' && key.size() <= 3) {
+    int n = 0;
+    for (const char c : key.substr(1)) n = c >= '0' && c <= '9' ? n * 10 + (c - '0') : 99;
+    if (n >= 1 && n <= 12) return keyboard::Function(n);
+  }
+  for (const auto& [name, named] : kNames) {
+    if (key == name) return named;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
 std::optional<keyboard::Key> KeyForEvent(std::string_view key, std::string_view code, int modifiers) {
   // AltGr types the character it gives; browsers report it as Ctrl and Alt too.
   const bool altGraph = (modifiers & kAltGraph) != 0;
-  const bool ctrl = (modifiers & kCtrl) != 0 && !altGraph;
-  const bool alt = (modifiers & kAlt) != 0 && !altGraph;
-  const bool shift = (modifiers & kShift) != 0;
+  const keyboard::Modifiers held{.shift = (modifiers & kShift) != 0,
+                                 .ctrl = (modifiers & kCtrl) != 0 && !altGraph,
+                                 .alt = (modifiers & kAlt) != 0 && !altGraph};
 
-  if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z' && (ctrl || alt)) {
-    const char letter = code[3];
-    return alt ? Extended(keyboard::LetterScan(letter)) : Char(keyboard::CtrlLetter(letter));
+  // Ctrl and Alt with a letter go by the key's place, whatever the layout.
+  if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z' && (held.ctrl || held.alt)) {
+    return keyboard::Letter(code[3], held);
   }
-  if (key.size() >= 2 && key[0] == 'F' && key.size() <= 3) {
-    int n = 0;
-    for (const char c : key.substr(1)) n = c >= '0' && c <= '9' ? n * 10 + (c - '0') : 99;
-    if (n >= 1 && n <= 12) {
-      using keyboard::Modifier;
-      const Modifier with = ctrl ? Modifier::kCtrl : alt ? Modifier::kAlt : shift ? Modifier::kShift : Modifier::kNone;
-      return Extended(keyboard::FunctionKey(n, with));
-    }
-  }
-  if (key == "Enter") return Char(ctrl ? keyboard::kCtrlEnter : keyboard::kEnter);
-  if (key == "Escape") return Char(keyboard::kEsc);
-  if (key == "Backspace") return Char(ctrl ? keyboard::kCtrlBackspace : keyboard::kBackspace);
-  if (key == "Tab") return shift ? Extended(keyboard::kShiftTab) : ctrl ? Extended(keyboard::kCtrlTab) : Char(keyboard::kTab);
-  for (const Named& named : kCursorKeys) {
-    if (key == named.name) return Extended(ctrl ? named.withCtrl : named.plain);
-  }
+  if (const std::optional<NamedKey> named = Named(key)) return keyboard::Press(*named, held);
   // A character: one code point of UTF-8, typed unless Ctrl or Alt is held.
   const cp437::Utf8Char c = cp437::DecodeUtf8(key);
-  if (c.length == 0 || c.length != key.size() || ctrl || alt) return std::nullopt;
+  if (c.length == 0 || c.length != key.size() || held.ctrl || held.alt) return std::nullopt;
   const int ch = cp437::FromUnicode(c.code);
   if (ch < 0x20) return std::nullopt;
-  return Char(static_cast<std::uint8_t>(ch));
+  return keyboard::Key{static_cast<std::uint8_t>(ch), 0};
 }
 
 }  // namespace pc::web

@@ -31,6 +31,7 @@ struct Module {
   bool (*available)();
   std::unique_ptr<Backend> (*make)(Settings settings);
 };
+inline constexpr const char* kModuleName = "mvt-window";
 inline constexpr const char* kModuleEntry = "mvt_window_module";
 
 }  // namespace pc::window

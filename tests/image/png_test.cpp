@@ -41,6 +41,27 @@ TEST(WritePng, WritesWhatLibpngReadsBack) {
   std::filesystem::remove(path);
 }
 
+TEST(WriteRgbaPng, KeepsTheAlphaChannel) {
+  constexpr int kWidth = 13, kHeight = 3;
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < kWidth * kHeight; ++i) {
+    for (int channel = 0; channel < 4; ++channel) rgba.push_back(static_cast<std::uint8_t>(i * 5 + channel * 60));
+  }
+  const std::string path = TempPath("write_rgba.png").string();
+  ASSERT_TRUE(pc::image::WriteRgbaPng(path, kWidth, kHeight, rgba));
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+  EXPECT_EQ(image.format & PNG_FORMAT_FLAG_ALPHA, PNG_FORMAT_FLAG_ALPHA);
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> read(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, read.data(), 0, nullptr)) << image.message;
+  EXPECT_EQ(read, rgba);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(pc::image::WriteRgbaPng(path, kWidth, kHeight, std::vector<std::uint8_t>(rgba.size() - 1)));
+}
+
 TEST(WritePng, ReportsWhatItCannotWrite) {
   pc::image::Picture picture{2, 2, std::vector<std::uint8_t>(12, 0x80)};
   EXPECT_FALSE(pc::image::WritePng(TempPath("no such folder/x.png").string(), picture));

@@ -31,9 +31,10 @@ set(below_loader loader vga music pc)
 set(below_vga vga pc)
 set(below_music music pc)
 set(below_pc pc)
-# The machine's host side (its backends, the pictures, what backends and
-# tests call) is not for the program modules.
-set(host_side "^pc/(host|detail|backend|trace)\\.h$|^pc/(headless|terminal|window|web|image)/")
+# The machine's host side (what backends and tests call, and every folder of
+# pc/: the backends, the pictures, the sound device) is not for the program
+# modules.
+set(host_side "^pc/(host|detail|backend|backends|module|trace)\\.h$|^pc/[^/]+/")
 
 set(violations "")
 set(program_files "")
