@@ -294,6 +294,10 @@ def main():
     rows.append((f"  beside it, a page putting an unchanging picture on a canvas of the loader's ({place.split(',')[0]}x"
                  f"{place.split(',')[1]}, in its place) at every display frame, with sound", "(report)",
                  f"{canvas1:.2f} % ({split(canvas1_kinds)})", None))
+    # A page doing nothing but a canvas that changes at the display's rate,
+    # the floor as a canvas page knows it.
+    rows.append(("  the loader's CPU against that canvas page's", f"under twice it ({2 * canvas1:.2f} %)",
+                 f"{share:.2f} % ({share / canvas1:.2f} times)", share < 2 * canvas1))
     rows.append((f"  the loader at device scale 2 (the picture {view2[0]}x{view2[1]}): its rise over scale 1",
                  f"no more than that canvas page's ({canvas2:.2f} % at scale 2, {canvas2 - canvas1:+.2f})",
                  f"{share2 - share:+.2f} ({share2:.2f} %: {split(by_kind2)})", share2 - share <= canvas2 - canvas1))

@@ -18,6 +18,7 @@
 #include "pc/clock.h"
 #include "pc/display.h"
 #include "pc/image/image.h"
+#include "pc/image/scale.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
@@ -142,6 +143,14 @@ class WebBackend final : public Backend {
     return audio_.data();
   }
 
+  // The latest picture handed to the page, scaled sharply to toWidth x
+  // toHeight (the canvas's device pixels), as the page's bytes R, G, B, A.
+  const std::uint8_t* Scaled(int toWidth, int toHeight) {
+    scaled_.resize(static_cast<std::size_t>(toWidth) * static_cast<std::size_t>(toHeight));
+    image::ScaleSharp(rgba_.data(), width_, height_, width_, scaled_.data(), toWidth, toWidth, toHeight);
+    return reinterpret_cast<const std::uint8_t*>(scaled_.data());
+  }
+
  private:
   void TakeKeys() {
     char key[32], code[32];
@@ -205,6 +214,8 @@ class WebBackend final : public Backend {
       const std::uint32_t p = pixels_[i];
       rgba_[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
     }
+    width_ = width;
+    height_ = height;
     mvt_page_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), width, height);
   }
 
@@ -213,6 +224,8 @@ class WebBackend final : public Backend {
   SoundClock clock_;
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(image::kTextWidth * image::kTextHeight);
   std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(image::kTextWidth * image::kTextHeight);
+  int width_ = 0, height_ = 0;  // the size of the picture in rgba_
+  std::vector<std::uint32_t> scaled_;
   std::array<std::int16_t, kAudioFrames * 2> audio_{};
   std::array<std::uint8_t, image::kFrameWidth * image::kFrameHeight> shownFrame_{};
   std::array<std::uint8_t, 768> shownDac_{};
@@ -234,6 +247,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const std::int16_t* mvt_web_fill_audio(int frame
   static const std::array<std::int16_t, pc::web::kAudioFrames * 2> silence{};
   if (pc::web::current == nullptr || frames <= 0) return silence.data();
   return pc::web::current->Fill(static_cast<std::size_t>(frames), start);
+}
+// The latest picture at the page's size (for its next display frame).
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* mvt_web_scaled(int width, int height) {
+  if (pc::web::current == nullptr || width <= 0 || height <= 0) return nullptr;
+  return pc::web::current->Scaled(width, height);
 }
 // The frames of the sound heard by now, by which the music's status is read
 // (for the page's tests).

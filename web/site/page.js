@@ -73,9 +73,7 @@
     const messages = part('messages'), files = part('files'), touchKeys = part('touchkeys'), full = part('fullscreen');
     // Opaque: the compositor need not blend it over what lies below.
     const context = screen.getContext('2d', { alpha: false });
-    // The picture as the machine draws it, widened by whole numbers each way.
-    let sharpImage = null;
-    // Where the picture goes on the screen canvas, in device pixels.
+    // Where the picture goes in the box, in device pixels.
     let view = { x: 0, y: 0, width: 1, height: 1 };
     let latest = null, asked = false, running = false, ended = false, audio = null, processor = null;
     // The program can start once its code is compiled; a gesture before that
@@ -108,46 +106,27 @@
 
     // The picture keeps the monitor's 4:3 shape in the middle of the box, as
     // large as the box allows, black around it, on device pixels so that it is
-    // crisp on dense screens. The canvas holds the picture at the most whole
-    // times each way that fit its place (sharp pixels, drawn by the page);
-    // the browser's compositor takes it the rest of the way, the one smooth
-    // step, as it puts the page together.
+    // crisp on dense screens. The program scales it sharply to that size (each
+    // pixel repeated by the most whole times that fit, then the one smooth
+    // step), as the window does. The canvas spans the box's whole width at the
+    // picture's height, one canvas pixel to a device pixel, the picture in its
+    // middle: the browser then copies it onto the page as it is, where a
+    // canvas drawn scaled or from any other left edge goes through its
+    // compositor's slower general path.
     function layout() {
       const room = box.getBoundingClientRect();
       const ratio = window.devicePixelRatio || 1;
       const width = Math.max(1, Math.round(room.width * ratio)), height = Math.max(1, Math.round(room.height * ratio));
       const w = Math.max(1, Math.round(Math.min(width, height * 4 / 3))), h = Math.max(1, Math.round(w * 3 / 4));
       view = { x: Math.floor((width - w) / 2), y: Math.floor((height - h) / 2), width: w, height: h };
-      screen.style.left = view.x / ratio + 'px';
+      if (screen.width !== width || screen.height !== h) {
+        screen.width = width;
+        screen.height = h;
+      }
       screen.style.top = view.y / ratio + 'px';
-      screen.style.width = w / ratio + 'px';
+      screen.style.width = width / ratio + 'px';
       screen.style.height = h / ratio + 'px';
       if (latest !== null) redraw();
-    }
-
-    // The picture widened sx times each way and sy times down, each pixel
-    // repeated: what a nearest-neighbour scale of it gives.
-    function widen(image, sx, sy) {
-      const { width, height } = image;
-      if (sharpImage === null || sharpImage.width !== width * sx || sharpImage.height !== height * sy) {
-        sharpImage = new ImageData(width * sx, height * sy);
-      }
-      const from = new Uint32Array(image.data.buffer), to = new Uint32Array(sharpImage.data.buffer);
-      const row = width * sx;
-      for (let y = 0, at = 0; y < height; ++y) {
-        const start = at;
-        if (sx === 1) {
-          to.set(from.subarray(y * width, y * width + width), at);
-          at += row;
-        } else {
-          for (let x = y * width, end = x + width; x < end; ++x) {
-            const p = from[x];
-            for (let i = 0; i < sx; ++i) to[at++] = p;
-          }
-        }
-        for (let i = 1; i < sy; ++i, at += row) to.copyWithin(at, start, start + row);
-      }
-      return sharpImage;
     }
 
     // A display frame is asked for only when there is a new picture to put
@@ -159,17 +138,14 @@
       requestAnimationFrame(draw);
     }
 
+    // The program's latest picture, scaled to its place, straight from the
+    // program's memory (putImageData copies it).
     function draw() {
       asked = false;
-      const { image, width, height } = latest;
-      // The most whole times each way that stays within the picture's place.
-      const sx = Math.max(1, Math.floor(view.width / width)), sy = Math.max(1, Math.floor(view.height / height));
-      const scaled = sx > 1 || sy > 1 ? widen(image, sx, sy) : image;
-      if (screen.width !== scaled.width || screen.height !== scaled.height) {
-        screen.width = scaled.width;
-        screen.height = scaled.height;
-      }
-      context.putImageData(scaled, 0, 0);
+      const { width, height } = view, at = mod._mvt_web_scaled(width, height);
+      if (at === 0) return;
+      const image = new ImageData(new Uint8ClampedArray(mod.HEAPU8.buffer, at, width * height * 4), width, height);
+      context.putImageData(image, view.x, 0);
       if (times.firstFrame === null) times.firstFrame = performance.now();
     }
 
@@ -495,14 +471,10 @@
       locateFile: (path) => site + path,
       page: {
         keys: [],
-        // The picture goes straight into the image the next display frame puts
-        // on the canvas (one copy out of the program's memory).
+        // A new picture: the next display frame takes it from the program,
+        // scaled to its place.
         present(pixels, width, height) {
-          if (latest === null || latest.width !== width || latest.height !== height) {
-            latest = { image: new ImageData(width, height), width, height, at: 0 };
-          }
-          latest.image.data.set(pixels);
-          latest.at = performance.now();
+          latest = { width, height, at: performance.now() };
           redraw();
         },
         // The program's picture is still the one the page has.
@@ -511,7 +483,7 @@
         },
         // For the measurements: when the latest picture came, and how large it is.
         shown: () => (latest === null ? null : { at: latest.at, width: latest.width, height: latest.height }),
-        // Where the picture is on the canvas (device pixels).
+        // Where the picture is in the box (device pixels).
         view: () => view,
         times,
         openAudio, closeAudio, heardTime, sound,
