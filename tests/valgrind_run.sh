@@ -6,7 +6,7 @@ set -u
 valgrind=$1 loader=$(realpath "$2") appgen=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work"
+cd "$work" || exit 1
 failures=0
 check() {
   local name=$1

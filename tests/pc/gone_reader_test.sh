@@ -6,7 +6,7 @@ set -u
 loader=$(realpath "$1") appgen=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work"
+cd "$work" || exit 1
 failures=0
 
 # expect NAME COMMAND...: the command's output goes to a reader that takes
