@@ -224,7 +224,7 @@ class Watched final : public pc::Backend {
 
   std::size_t Refresh() {
     pc::terminal::Screen screen;
-    pc::terminal::ComposeColourText(screen, pc::ColourTextPage(), pc::Dac(), pc::BlinkEnabled(), encoder_.mode());
+    pc::terminal::ComposeText(screen, pc::ColourTextPage(), pc::Dac(), false, pc::BlinkEnabled(), encoder_.mode());
     std::string out;
     encoder_.Encode(screen, out);
     return out.size();

@@ -53,4 +53,26 @@ inline Rgb DacColour(const std::uint8_t* dac, std::uint8_t entry) {
 // The colour of text colour c (0..15) through the attribute palette and the DAC.
 inline Rgb TextColour(const std::uint8_t* dac, int c) { return DacColour(dac, kAttributePalette[c & 15]); }
 
+// How a text cell's attribute shows: the text colours (0..15) of its glyph
+// and its background, whether the glyph blinks and whether it is underlined.
+struct CellLook {
+  int fg = 7, bg = 0;
+  bool blink = false, underline = false;
+  friend bool operator==(const CellLook&, const CellLook&) = default;
+};
+
+// The one decoding of a text attribute, for every backend and snapshot. In
+// colour modes the low nibble is the foreground and the high one the
+// background; with blink enabled bit 7 blinks and the background has eight
+// colours. The monochrome adapter (mode 7) knows fewer looks: 70h (and 78h)
+// is reverse video, a foreground of 0 shows nothing, anything else is grey,
+// bright with bit 3 and underlined where the foreground is 1.
+inline constexpr CellLook DecodeAttribute(std::uint8_t attr, bool monochrome, bool blinkEnabled) {
+  const bool blink = blinkEnabled && (attr & 0x80) != 0;
+  if (!monochrome) return {attr & 0x0F, blinkEnabled ? (attr >> 4) & 0x07 : attr >> 4, blink, false};
+  if ((attr & 0x77) == 0x70) return {0, 7, blink, false};
+  if ((attr & 0x07) == 0) return {0, 0, blink, false};
+  return {(attr & 0x08) ? 15 : 7, 0, blink, (attr & 0x07) == 1};
+}
+
 }  // namespace pc::display

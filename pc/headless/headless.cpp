@@ -33,11 +33,12 @@ std::string AnsiLine(const display::State& state, int r) {
     const std::uint8_t ch = row[c * 2];
     const std::uint8_t attr = row[c * 2 + 1];
     if (attr != lastAttr) {
-      const display::Rgb fg = display::TextColour(state.dac.data(), attr & 15);
-      const display::Rgb bg = display::TextColour(state.dac.data(), (attr >> 4) & (state.blink ? 7 : 15));
+      const display::CellLook look = display::DecodeAttribute(attr, state.monochrome(), state.blink);
+      const display::Rgb fg = display::TextColour(state.dac.data(), look.fg);
+      const display::Rgb bg = display::TextColour(state.dac.data(), look.bg);
       char sgr[64];
-      std::snprintf(sgr, sizeof sgr, "\x1b[0;%s38;2;%d;%d;%d;48;2;%d;%d;%dm", (attr & 0x80) && state.blink ? "5;" : "",
-                    fg.r, fg.g, fg.b, bg.r, bg.g, bg.b);
+      std::snprintf(sgr, sizeof sgr, "\x1b[0;%s%s38;2;%d;%d;%d;48;2;%d;%d;%dm", look.blink ? "5;" : "",
+                    look.underline ? "4;" : "", fg.r, fg.g, fg.b, bg.r, bg.g, bg.b);
       out += sgr;
       lastAttr = attr;
     }

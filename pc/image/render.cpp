@@ -18,20 +18,6 @@ std::uint32_t Expand(std::uint8_t v) { return display::Expand(v & 0x3F); }
 
 constexpr const auto& kAttributePalette = display::kAttributePalette;
 
-// Monochrome attributes (mode 7): intensity in bit 3, 70h reverse video,
-// x0h/x8h with no foreground invisible, xx1 underlined.
-struct CellColours {
-  int fg, bg;
-  bool underline;
-};
-
-CellColours MonochromeCell(std::uint8_t attr) {
-  const int bright = (attr & 0x08) ? 15 : 7;
-  if ((attr & 0x77) == 0x70) return {0, 7, false};
-  if ((attr & 0x07) == 0) return {0, 0, false};
-  return {bright, 0, (attr & 0x07) == 1};
-}
-
 // For each glyph row byte, the eight pixel masks (all ones where the bit is
 // set), so that a row is drawn with two vector operations.
 struct RowMasks {
@@ -102,14 +88,8 @@ void DrawText(const TextScreen& screen, std::uint32_t* out, std::size_t pitch) {
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < kTextColumns; ++column) {
       const std::uint8_t* cell = screen.page + 2 * (row * kTextColumns + column);
-      const std::uint8_t attr = cell[1];
-      CellColours cc;
-      if (screen.monochrome) {
-        cc = MonochromeCell(attr);
-      } else {
-        cc = {attr & 0x0F, screen.blinkEnabled ? (attr >> 4) & 0x07 : attr >> 4, false};
-      }
-      const bool blinkedOff = screen.blinkEnabled && (attr & 0x80) && !screen.blinkVisible;
+      const display::CellLook cc = display::DecodeAttribute(cell[1], screen.monochrome, screen.blinkEnabled);
+      const bool blinkedOff = cc.blink && !screen.blinkVisible;
       const std::uint32_t bg = colour[cc.bg];
       const std::uint32_t fg = blinkedOff ? bg : colour[cc.fg];
       const std::uint32_t diff = fg ^ bg;

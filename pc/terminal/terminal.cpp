@@ -354,10 +354,8 @@ class TerminalBackend final : public Backend {
       shownGraphics_ = true;
       return;
     }
-    if (state.mode == 7) {
-      ComposeMonoText(screen_, state.page.data(), state.dac.data(), state.blink, encoder_.mode());
-    } else if (state.mode <= 3) {
-      ComposeColourText(screen_, state.page.data(), state.dac.data(), state.blink, encoder_.mode());
+    if (state.mode == 7 || state.mode <= 3) {
+      ComposeText(screen_, state.page.data(), state.dac.data(), state.monochrome(), state.blink, encoder_.mode());
     } else {
       ComposeNotice(screen_, "The screen is in a graphics mode, which a terminal cannot show.", encoder_.mode());
       return;
