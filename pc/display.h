@@ -10,9 +10,18 @@
 
 namespace pc::display {
 
-// Everything a backend shows of the machine besides the mode-13h frame: the
-// mode, the text page of that mode, the DAC, the BIOS cursor and whether
-// attribute bit 7 blinks. Two looks that compare equal show the same.
+// Frames of the 70 Hz display clock per phase: the cursor is shown for 8
+// frames and hidden for 8, blinking text for 16 and 16.
+inline constexpr std::uint64_t kCursorBlinkFrames = 8;
+inline constexpr std::uint64_t kTextBlinkFrames = 16;
+inline constexpr bool BlinkVisibleAt(std::uint64_t frame) { return (frame / kTextBlinkFrames) % 2 == 0; }
+inline constexpr bool CursorVisibleAt(std::uint64_t frame) { return (frame / kCursorBlinkFrames) % 2 == 0; }
+
+// Everything a backend shows of the machine: the mode, the text page of that
+// mode, the DAC, the BIOS cursor, whether attribute bit 7 blinks, the phases
+// of blinking text and of the cursor, and in mode 13h the frame. The frame is
+// a view of the bytes it was taken from, not a copy: == compares everything
+// else, and a Shown (pc/shown.h) the frame's bytes too.
 struct State {
   std::uint8_t mode = 3;
   std::array<std::uint8_t, kTextPageBytes> page{};
@@ -20,14 +29,26 @@ struct State {
   int cursorColumn = 0, cursorRow = 0;  // 0-based
   CursorShapeLines cursorShape{};
   bool blink = true;
+  bool blinkVisible = true;   // blinking text is in its visible phase
+  bool cursorVisible = true;  // the cursor is in its visible phase
+  const std::uint8_t* frame = nullptr;  // kFrameBytes in mode 13h, else none
 
   bool graphics() const { return mode == 0x13; }
   bool monochrome() const { return mode == 0x07; }
+  // The phases of display frame `displayFrame`.
+  void PhasesAt(std::uint64_t displayFrame) {
+    blinkVisible = BlinkVisibleAt(displayFrame);
+    cursorVisible = CursorVisibleAt(displayFrame);
+  }
   friend bool operator==(const State&, const State&) = default;
 };
 
-// The machine's display as it is now, into a state the caller keeps.
+// The machine's display as it is now, into a state the caller keeps: in the
+// phases of display frame `displayFrame`, or without one in the visible
+// phases (for a backend whose screen blinks by itself).
+void Look(State& state, std::uint64_t displayFrame);
 void Look(State& state);
+State Now(std::uint64_t displayFrame);
 State Now();
 
 // The attribute controller's default palette registers: text colour 0..15 to

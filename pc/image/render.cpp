@@ -119,17 +119,24 @@ void DrawText(const TextScreen& screen, std::uint32_t* out, std::size_t pitch) {
 
 bool GraphicsMode() { return VideoMode() == 0x13; }
 
-TextScreen TextScreenOf(const display::State& state, std::uint64_t frame) {
+TextScreen TextScreenOf(const display::State& state) {
   TextScreen screen;
   screen.page = state.page.data();
   screen.dac = state.dac.data();
   screen.monochrome = state.monochrome();
   screen.blinkEnabled = state.blink;
-  screen.blinkVisible = (frame / kTextBlinkFrames) % 2 == 0;
-  screen.cursorVisible = (frame / kCursorBlinkFrames) % 2 == 0;
+  screen.blinkVisible = state.blinkVisible;
+  screen.cursorVisible = state.cursorVisible;
   screen.cursorRow = state.cursorRow;
   screen.cursorColumn = state.cursorColumn;
   screen.cursorShape = state.cursorShape;
+  return screen;
+}
+
+TextScreen TextScreenOf(const display::State& state, std::uint64_t frame) {
+  TextScreen screen = TextScreenOf(state);
+  screen.blinkVisible = display::BlinkVisibleAt(frame);
+  screen.cursorVisible = display::CursorVisibleAt(frame);
   return screen;
 }
 
@@ -150,18 +157,18 @@ Picture ToPicture(const std::uint32_t* pixels, int width, int height, std::size_
   return picture;
 }
 
-Picture RenderScreen(const display::State& state, std::uint64_t frame) {
+Picture RenderScreen(const display::State& state) {
   if (state.graphics()) {
     std::vector<std::uint32_t> pixels(kFrameWidth * kFrameHeight);
-    DrawFrame(GraphicsFrame(), DacColours(state.dac.data()), pixels.data(), kFrameWidth);
+    DrawFrame(state.frame, DacColours(state.dac.data()), pixels.data(), kFrameWidth);
     return ToPicture(pixels.data(), kFrameWidth, kFrameHeight, kFrameWidth);
   }
   std::vector<std::uint32_t> pixels(kTextWidth * kTextHeight);
-  DrawText(TextScreenOf(state, frame), pixels.data(), kTextWidth);
+  DrawText(TextScreenOf(state), pixels.data(), kTextWidth);
   return ToPicture(pixels.data(), kTextWidth, kTextHeight, kTextWidth);
 }
 
-Picture RenderScreen(std::uint64_t frame) { return RenderScreen(display::Now(), frame); }
+Picture RenderScreen(std::uint64_t frame) { return RenderScreen(display::Now(frame)); }
 
 Picture RenderScreen() { return RenderScreen(clock::FrameAt(clock::Now())); }
 

@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/memory.h"
+
 namespace pc::terminal {
 
-inline constexpr int kColumns = 80;
-inline constexpr int kRows = 25;
+inline constexpr int kColumns = kTextColumns;
+inline constexpr int kRows = kTextRows;
 
 // How colours are written: 24-bit (a colour is 0xRRGGBB), the 256-colour
 // palette (a colour is its index 16..255, which themes leave alone) or the

@@ -22,6 +22,7 @@
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/settings.h"
+#include "pc/shown.h"
 #include "pc/sound/quiet.h"
 #include "pc/sound/sound.h"
 #include "pc/terminal/keys.h"
@@ -348,9 +349,9 @@ class TerminalBackend final : public Backend {
 
   // The screen of what was composed last.
   void Compose() {
-    const display::State& state = composed_;
+    const display::State& state = shown_.Now();
     if (state.graphics()) {
-      frames_.Compose(screen_, composedFrame_.data(), state.dac.data(), columns_, rows_);
+      frames_.Compose(screen_, state.frame, state.dac.data(), columns_, rows_);
       shownGraphics_ = true;
       return;
     }
@@ -366,26 +367,18 @@ class TerminalBackend final : public Backend {
   // The terminal's contents are unknown: the next refresh draws it all.
   void Invalidate() {
     encoder_.Invalidate();
-    composedKnown_ = false;
+    forget_ = true;
   }
 
   // Whether the display is as it was when the screen was composed last; if
   // not, keeps it for composing. Most refreshes while a program waits find
-  // nothing new, and this costs less than composing.
+  // nothing new, and this costs less than composing. The terminal blinks
+  // text and its cursor by itself, so the state is taken without phases.
   bool SameAsComposed() {
     display::Look(look_);
-    const std::uint8_t* frame = GraphicsFrame();
-    bool same = composedKnown_ && look_ == composed_;
-    if (look_.graphics()) same = same && std::memcmp(frame, composedFrame_.data(), kFrameBytes) == 0;
-    if (!same) {
-      composed_ = look_;
-      if (look_.graphics()) {
-        composedFrame_.resize(kFrameBytes);
-        std::memcpy(composedFrame_.data(), frame, kFrameBytes);
-      }
-      composedKnown_ = true;
-    }
-    return same;
+    shown_.Take(look_, forget_, change_);
+    forget_ = false;
+    return !change_.Any();
   }
 
   // Never more than one refresh in flight: while the one before is pending,
@@ -409,10 +402,10 @@ class TerminalBackend final : public Backend {
   Encoder encoder_;
   FrameComposer frames_;
   tty::Writer writer_;
-  std::vector<std::uint8_t> composedFrame_;  // sized when mode 13h is first shown
-  display::State composed_;  // what the screen was composed from last
-  display::State look_;      // the display as the latest refresh found it
-  bool composedKnown_ = false;
+  display::Shown shown_;   // what the screen was composed from last
+  display::State look_;    // the display as the latest refresh found it
+  display::Change change_;  // what that refresh found changed
+  bool forget_ = true;      // the next refresh composes whatever it finds
   KeyDecoder decoder_;
   Screen screen_;
   std::string out_;

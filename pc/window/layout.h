@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pc/shown.h"
+
 namespace pc::window {
 
 struct Area {
@@ -27,10 +29,7 @@ void ScaleInto(const std::uint32_t* src, int width, int height, std::uint32_t* d
 // The same for source rows firstRow..endRow-1 only; returns the rows of the
 // area (0 at its top) that they show in, the mixed rows at their edges
 // included (a neighbouring run may share one of those).
-struct Rows {
-  int first = 0, end = 0;
-  friend bool operator==(const Rows&, const Rows&) = default;
-};
+using Rows = display::Rows;
 Rows ScaleRowsInto(const std::uint32_t* src, int width, int height, std::uint32_t* dst, std::size_t pitch, Area area,
                    int firstRow, int endRow);
 

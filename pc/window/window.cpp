@@ -30,7 +30,6 @@
 #include "pc/settings.h"
 #include "pc/signals.h"
 #include "pc/sound/sound.h"
-#include "pc/window/frame_cache.h"
 #include "pc/window/keys.h"
 #include "pc/window/layout.h"
 #include "pc/window/present_x11.h"
@@ -132,11 +131,7 @@ class WindowBackend final : public Backend {
 
   void Retrace(std::uint64_t frame) override {
     if (window_ == nullptr) return;
-    if (image::GraphicsMode()) {
-      ShowFrame();
-    } else {
-      ShowText(frame);
-    }
+    Refresh(frame);
     TakeEvents();
     nextFrame_ = Now() + clock::kFrameMicros + kRetraceSlackMicros;
   }
@@ -244,29 +239,30 @@ class WindowBackend final : public Backend {
     if (window_ == nullptr || now < nextFrame_) return;
     nextFrame_ = now + clock::kFrameMicros;
     TakeEvents();
-    if (image::GraphicsMode()) {
-      if (!shown_.Any() || !shown_.Graphics() || now - lastFrameShown_ >= kStaleMicros) ShowFrame();
-    } else {
-      ShowText(clock::FrameAt(now));
-    }
+    display::Look(look_, clock::FrameAt(now));
+    if (look_.graphics() && shown_.Graphics() && now - lastFrameShown_ < kStaleMicros) return;
+    Show();
   }
 
   void Refresh(std::uint64_t frame) {
-    if (image::GraphicsMode()) {
+    display::Look(look_, frame);
+    Show();
+  }
+
+  // Only what shows something else than the picture shown is drawn, scaled
+  // and handed over: a palette-animated frame leaves most rows as they were.
+  void Show() {
+    if (look_.graphics()) {
       ShowFrame();
     } else {
-      ShowText(frame);
+      ShowText();
     }
   }
 
-  // Only what shows something else than the last frame shown is drawn,
-  // scaled and handed over: a palette-animated frame leaves most rows as
-  // they were.
   void ShowFrame() {
     lastFrameShown_ = Now();
-    const std::uint8_t* dac = Dac();
-    shown_.TakeFrame(GraphicsFrame(), dac, layoutDue_, update_);
-    const image::Colours colours = image::DacColours(dac);
+    shown_.Take(look_, layoutDue_, update_);
+    const image::Colours colours = image::DacColours(shown_.Dac());
     if (update_.whole) {
       image::DrawFrame(shown_.Frame(), colours, picture_.data(), image::kFrameWidth);
       Present(image::kFrameWidth, image::kFrameHeight);
@@ -278,11 +274,10 @@ class WindowBackend final : public Backend {
     if (update_.Any()) Present(image::kFrameWidth, image::kFrameHeight, update_.rows);
   }
 
-  void ShowText(std::uint64_t frame) {
-    display::Look(look_);
-    shown_.TakeText(look_, frame, layoutDue_, update_);
+  void ShowText() {
+    shown_.Take(look_, layoutDue_, update_);
     if (!update_.Any()) return;
-    image::DrawText(shown_.Text(), picture_.data(), image::kTextWidth);
+    image::DrawText(image::TextScreenOf(shown_.Now()), picture_.data(), image::kTextWidth);
     Present(image::kTextWidth, image::kTextHeight);
   }
 
@@ -391,9 +386,9 @@ class WindowBackend final : public Backend {
   std::uint64_t nextFrame_ = 0;
   std::uint64_t lastFrameShown_ = 0;
   std::uint64_t lastPump_ = 0;  // when SDL last took the connection's events
-  FrameCache shown_;     // what the window shows
-  Update update_;        // what the latest look at the display drew again
-  display::State look_;  // the display as the latest text refresh found it
+  display::Shown shown_;  // what the window shows
+  display::Change update_;  // what the latest look at the display drew again
+  display::State look_;  // the display as the latest refresh found it
 
   std::unique_ptr<sound::Device> sound_;  // from the first OpenAudio on
 };
