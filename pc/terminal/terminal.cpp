@@ -19,6 +19,7 @@
 #include "pc/clock.h"
 #include "pc/display.h"
 #include "pc/host.h"
+#include "pc/host_clock.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/settings.h"
@@ -46,12 +47,6 @@ constexpr std::uint64_t kCtrlCTwiceMicros = 1000000;
 // What an end by Ctrl-C returns, as an interrupt's end does.
 constexpr int kInterruptedCode = 128 + SIGINT;
 
-std::uint64_t MonotonicMicros() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
-}
-
 std::string WrittenFilesLine();
 
 // The BIOS cursor of a display state, from its place and its start and end lines.
@@ -76,15 +71,14 @@ class TerminalBackend final : public Backend {
         soundModule_(soundModule),
         encoder_(mode),
         frames_(mode),
-        decoder_(term_.c_str(), escDelayMs),
-        start_(MonotonicMicros()) {}
+        decoder_(term_.c_str(), escDelayMs) {}
 
   ~TerminalBackend() override { Stop(); }
 
   void Start() override {
     if (started_) return;
     started_ = true;
-    start_ = MonotonicMicros();
+    clock_.Restart();
     tty::InstallSignalHandlers();
     tty::Enter(term_.rfind("linux", 0) == 0);
     TakeSize();
@@ -107,7 +101,7 @@ class TerminalBackend final : public Backend {
     if (const std::string told = WrittenFilesLine(); !told.empty()) std::fputs(told.c_str(), stderr);
   }
 
-  std::uint64_t Now() override { return MonotonicMicros() - start_; }
+  std::uint64_t Now() override { return clock_.Micros(); }
 
   void WaitUntil(std::uint64_t t, bool wakeOnKey) override {
     changed_ = true;  // the program has run since the last look
@@ -280,7 +274,7 @@ class TerminalBackend final : public Backend {
   void Type() {
     for (const keyboard::Key& key : keys_) {
       if (key.ascii == keyboard::CtrlLetter('C')) {
-        const std::uint64_t now = MonotonicMicros();
+        const std::uint64_t now = clock_.Micros();
         if (lastCtrlC_ != kNever && now - lastCtrlC_ <= kCtrlCTwiceMicros) {
           throw ProgramEnd{kInterruptedCode, {}};
         }
@@ -410,7 +404,7 @@ class TerminalBackend final : public Backend {
   Screen screen_;
   std::string out_;
   std::vector<keyboard::Key> keys_;
-  std::uint64_t start_;
+  clock::HostClock clock_;
   // Refreshes come a frame apart; the first one at once.
   std::uint64_t nextRefresh_ = 0;
   std::uint64_t escDeadline_ = 0;

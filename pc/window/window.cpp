@@ -23,6 +23,7 @@
 #include "pc/clock.h"
 #include "pc/display.h"
 #include "pc/host.h"
+#include "pc/host_clock.h"
 #include "pc/image/image.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
@@ -56,12 +57,12 @@ constexpr std::uint32_t kBlack = 0xFF000000u;
 
 class WindowBackend final : public Backend {
  public:
-  explicit WindowBackend(Settings settings) : settings_(std::move(settings)), start_(std::chrono::steady_clock::now()) {}
+  explicit WindowBackend(Settings settings) : settings_(std::move(settings)) {}
   ~WindowBackend() override { Stop(); }
 
   void Start() override {
     if (window_ != nullptr) return;
-    start_ = std::chrono::steady_clock::now();
+    clock_.Restart();
     // SDL makes its quit of an interrupt or a termination where they have
     // their default action: the window then closes as by its close button
     // (no write is ever in progress at the point where that is taken).
@@ -110,8 +111,7 @@ class WindowBackend final : public Backend {
   }
 
   std::uint64_t Now() override {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count());
+    return clock_.Micros();
   }
 
   // Sleeps in one piece up to the next frame of the backend's own timer;
@@ -375,7 +375,7 @@ class WindowBackend final : public Backend {
   }
 
   Settings settings_;
-  std::chrono::steady_clock::time_point start_;
+  clock::HostClock clock_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* converted_ = nullptr;  // for a window of another pixel format
   // What is shown, before scaling: 320 x 200 or 640 x 400 pixels.
