@@ -26,6 +26,8 @@ void Look(State& state, std::uint64_t displayFrame) {
   state.PhasesAt(displayFrame);
 }
 
+bool Graphics() { return VideoMode() == 0x13; }
+
 State Now(std::uint64_t displayFrame) {
   State state;
   Look(state, displayFrame);

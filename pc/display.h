@@ -48,6 +48,9 @@ struct State {
 // phases (for a backend whose screen blinks by itself).
 void Look(State& state, std::uint64_t displayFrame);
 void Look(State& state);
+// Whether the display shows mode 13h now: what a backend's schedule asks
+// between two looks, without taking the whole state.
+bool Graphics();
 State Now(std::uint64_t displayFrame);
 State Now();
 

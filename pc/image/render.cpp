@@ -4,7 +4,6 @@
 #include "pc/display.h"
 #include "pc/image/image.h"
 #include "pc/memory.h"
-#include "pc/ports.h"
 
 namespace mvt::data {
 extern const unsigned char Cp437Font[];
@@ -117,7 +116,7 @@ void DrawText(const TextScreen& screen, std::uint32_t* out, std::size_t pitch) {
   }
 }
 
-bool GraphicsMode() { return VideoMode() == 0x13; }
+bool GraphicsMode() { return display::Graphics(); }
 
 TextScreen TextScreenOf(const display::State& state) {
   TextScreen screen;

@@ -15,13 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/display.h"
 #include "pc/host.h"
 #include "pc/host_clock.h"
 #include "pc/keyboard.h"
-#include "pc/memory.h"
 #include "pc/settings.h"
 #include "pc/sound/quiet.h"
 #include "pc/sound/sound.h"
@@ -198,7 +196,7 @@ class TerminalBackend final : public Backend {
 
   // Whether the machine shows mode 13h, which the schedule refreshes by the
   // retraces the program waits for.
-  static bool Graphics() { return VideoMode() == 0x13; }
+  static bool Graphics() { return display::Graphics(); }
 
   // The terminal's input and the signal pipe are read when the last sleep
   // found them readable (what comes while the program runs wakes the next
