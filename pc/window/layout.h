@@ -8,6 +8,9 @@
 
 namespace pc::window {
 
+// The picture at a whole factor of 1: the frame's width, 4:3.
+inline constexpr int kBaseWidth = kFrameWidth, kBaseHeight = kFrameWidth * 3 / 4;
+
 struct Area {
   int x = 0, y = 0, w = 0, h = 0;
 };

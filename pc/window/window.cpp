@@ -77,8 +77,8 @@ class WindowBackend final : public Backend {
       SDL_GetDisplayUsableBounds(0, &usable);
       scale = std::min(kMaxScale, ScaleToFit(usable.w * 9 / 10, usable.h * 9 / 10));
     }
-    window_ = SDL_CreateWindow(settings_.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
-                               240 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(settings_.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kBaseWidth * scale, kBaseHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) Fail("cannot open the window");
     x11::Watch(window_, settings_.name.c_str());
     // Pixel memory shared with the X server, not a GL texture behind it: a
