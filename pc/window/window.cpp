@@ -239,9 +239,8 @@ class WindowBackend final : public Backend {
     if (window_ == nullptr || now < nextFrame_) return;
     nextFrame_ = now + clock::kFrameMicros;
     TakeEvents();
-    display::Look(look_, clock::FrameAt(now));
-    if (look_.graphics() && shown_.Graphics() && now - lastFrameShown_ < kStaleMicros) return;
-    Show();
+    if (display::Graphics() && shown_.Graphics() && now - lastFrameShown_ < kStaleMicros) return;
+    Refresh(clock::FrameAt(now));
   }
 
   void Refresh(std::uint64_t frame) {
