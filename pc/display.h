@@ -20,8 +20,8 @@ inline constexpr bool CursorVisibleAt(std::uint64_t frame) { return (frame / kCu
 // Everything a backend shows of the machine: the mode, the text page of that
 // mode, the DAC, the BIOS cursor, whether attribute bit 7 blinks, the phases
 // of blinking text and of the cursor, and in mode 13h the frame. The frame is
-// a view of the bytes it was taken from, not a copy: == compares everything
-// else, and a Shown (pc/shown.h) the frame's bytes too.
+// a view of the bytes it was taken from, not a copy: == compares where it
+// points, and a Shown (pc/shown.h) what it holds.
 struct State {
   std::uint8_t mode = 3;
   std::array<std::uint8_t, kTextPageBytes> page{};
@@ -48,11 +48,11 @@ struct State {
 // phases (for a backend whose screen blinks by itself).
 void Look(State& state, std::uint64_t displayFrame);
 void Look(State& state);
+State Now(std::uint64_t displayFrame);
+State Now();
 // Whether the display shows mode 13h now: what a backend's schedule asks
 // between two looks, without taking the whole state.
 bool Graphics();
-State Now(std::uint64_t displayFrame);
-State Now();
 
 // The attribute controller's default palette registers: text colour 0..15 to
 // DAC entry (0..5 and 7 to themselves, 6 to 14h, 8..15 to 38h..3Fh).
