@@ -35,8 +35,8 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
+#include "pc/shown.h"
 #include "pc/terminal/screen.h"
-#include "pc/window/frame_cache.h"
 #include "pc/window/layout.h"
 #include "textui/direct_output.h"
 #include "textui/line_editor.h"
@@ -48,8 +48,8 @@ namespace {
 
 const pc::Description kAppgen{.name = "appgen", .backend = "headless"};
 
-// What the window backend does with a retrace in mode 13h: the frame cache
-// takes the frame and the DAC, the rows it finds changed are drawn as pixels
+// What the window backend does with a retrace in mode 13h: the shown state
+// takes the display state, the rows it finds changed are drawn as pixels
 // and scaled into the picture's area of a window of the given size (0: no
 // scaling).
 struct WindowPixels {
@@ -58,9 +58,9 @@ struct WindowPixels {
         window(static_cast<std::size_t>(std::max(1, width * height))) {}
 
   void Convert() {
-    const std::uint8_t* dac = pc::Dac();
-    shown.TakeFrame(pc::GraphicsFrame(), dac, false, update);
-    const pc::image::Colours colours = pc::image::DacColours(dac);
+    pc::display::Look(look);
+    shown.Take(look, false, update);
+    const pc::image::Colours colours = pc::image::DacColours(shown.Dac());
     if (update.whole) update.rows.assign(1, {0, pc::image::kFrameHeight});
     const pc::window::Area area = pc::window::PictureArea(width, height);
     for (const pc::window::Rows& run : update.rows) {
@@ -74,8 +74,9 @@ struct WindowPixels {
   }
 
   int width, height;
-  pc::window::FrameCache shown;
-  pc::window::Update update;
+  pc::display::State look;
+  pc::display::Shown shown;
+  pc::display::Change update;
   std::vector<std::uint32_t> picture = std::vector<std::uint32_t>(pc::image::kFrameWidth * pc::image::kFrameHeight);
   std::vector<std::uint32_t> window;
 };
@@ -224,7 +225,7 @@ class Watched final : public pc::Backend {
 
   std::size_t Refresh() {
     pc::terminal::Screen screen;
-    pc::terminal::ComposeColourText(screen, pc::ColourTextPage(), pc::Dac(), pc::BlinkEnabled(), encoder_.mode());
+    pc::terminal::ComposeText(screen, pc::ColourTextPage(), pc::Dac(), false, pc::BlinkEnabled(), encoder_.mode());
     std::string out;
     encoder_.Encode(screen, out);
     return out.size();

@@ -16,8 +16,8 @@
 namespace pc::console {
 namespace {
 
-constexpr int kColumns = 80;
-constexpr int kRows = 25;
+constexpr int kColumns = kTextColumns;
+constexpr int kRows = kTextRows;
 
 std::uint8_t g_attr = 0x07;
 bool g_scanPending = false;
@@ -218,7 +218,7 @@ void StartConsole() {
   console::g_runEnd = -1;
   const CursorPos pos = Cursor();
   const std::uint8_t* page = TextPage();
-  console::g_attr = page[(pos.row * 80 + pos.column) * 2 + 1] & 0x7F;
+  console::g_attr = page[(pos.row * kTextColumns + pos.column) * 2 + 1] & 0x7F;
 }
 
 void ResetConsole() {

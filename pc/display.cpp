@@ -17,6 +17,21 @@ void Look(State& state) {
   state.cursorRow = cursor.row;
   state.cursorShape = CursorShape();
   state.blink = BlinkEnabled();
+  state.blinkVisible = state.cursorVisible = true;
+  state.frame = state.graphics() ? GraphicsFrame() : nullptr;
+}
+
+void Look(State& state, std::uint64_t displayFrame) {
+  Look(state);
+  state.PhasesAt(displayFrame);
+}
+
+bool Graphics() { return VideoMode() == 0x13; }
+
+State Now(std::uint64_t displayFrame) {
+  State state;
+  Look(state, displayFrame);
+  return state;
 }
 
 State Now() {

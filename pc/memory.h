@@ -16,8 +16,12 @@ inline constexpr std::uint16_t kGraphicsSegment = 0xA000;
 inline constexpr std::uint16_t kMonoTextSegment = 0xB000;
 inline constexpr std::uint16_t kColourTextSegment = 0xB800;
 
-inline constexpr std::size_t kTextPageBytes = 4000;    // 80 x 25 cells of char + attribute
-inline constexpr std::size_t kFrameBytes = 64000;      // 320 x 200 pixels shown in mode 13h
+// The screen's geometry: the text page's cells and the mode-13h frame's pixels.
+inline constexpr int kTextColumns = 80, kTextRows = 25;
+inline constexpr int kFrameWidth = 320, kFrameHeight = 200;
+
+inline constexpr std::size_t kTextPageBytes = 2 * kTextColumns * kTextRows;  // 4000: char + attribute
+inline constexpr std::size_t kFrameBytes = kFrameWidth * kFrameHeight;       // 64,000 shown in mode 13h
 inline constexpr std::size_t kSegmentBytes = 0x10000;  // what a 16-bit offset reaches
 
 // Start of a segment (A000h, B000h or B800h). [result, result + 64 KiB) is valid.

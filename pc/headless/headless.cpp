@@ -14,6 +14,7 @@
 #include "pc/image/image.h"
 #include "pc/memory.h"
 #include "pc/settings.h"
+#include "pc/shown.h"
 
 namespace pc::headless {
 namespace {
@@ -26,18 +27,19 @@ void WriteFile(const std::string& path, const void* data, std::size_t size) {
 }
 
 std::string AnsiLine(const display::State& state, int r) {
-  const std::uint8_t* row = state.page.data() + r * 160;
+  const std::uint8_t* row = state.page.data() + r * 2 * kTextColumns;
   std::string out;
   int lastAttr = -1;
-  for (int c = 0; c < 80; ++c) {
+  for (int c = 0; c < kTextColumns; ++c) {
     const std::uint8_t ch = row[c * 2];
     const std::uint8_t attr = row[c * 2 + 1];
     if (attr != lastAttr) {
-      const display::Rgb fg = display::TextColour(state.dac.data(), attr & 15);
-      const display::Rgb bg = display::TextColour(state.dac.data(), (attr >> 4) & (state.blink ? 7 : 15));
+      const display::CellLook look = display::DecodeAttribute(attr, state.monochrome(), state.blink);
+      const display::Rgb fg = display::TextColour(state.dac.data(), look.fg);
+      const display::Rgb bg = display::TextColour(state.dac.data(), look.bg);
       char sgr[64];
-      std::snprintf(sgr, sizeof sgr, "\x1b[0;%s38;2;%d;%d;%d;48;2;%d;%d;%dm", (attr & 0x80) && state.blink ? "5;" : "",
-                    fg.r, fg.g, fg.b, bg.r, bg.g, bg.b);
+      std::snprintf(sgr, sizeof sgr, "\x1b[0;%s%s38;2;%d;%d;%d;48;2;%d;%d;%dm", look.blink ? "5;" : "",
+                    look.underline ? "4;" : "", fg.r, fg.g, fg.b, bg.r, bg.g, bg.b);
       out += sgr;
       lastAttr = attr;
     }
@@ -56,7 +58,13 @@ class FileRecorder final : public Recorder {
     if (!snapshotDir_.empty()) WriteSnapshot(snapshotDir_, name);
   }
   bool Video() const override { return video_ != nullptr; }
-  void FrameBegins(std::uint64_t frame) override { video_->AddFrame(image::RenderScreen(frame)); }
+  // Every frame of the video; drawn again only where the display changed.
+  void FrameBegins(std::uint64_t frame) override {
+    display::Look(look_, frame);
+    shown_.Take(look_, false, change_);
+    if (change_.Any()) picture_ = image::RenderScreen(shown_.Now());
+    video_->AddFrame(picture_);
+  }
   void Close() override {
     if (video_) video_->Close();
   }
@@ -64,6 +72,10 @@ class FileRecorder final : public Recorder {
  private:
   std::string snapshotDir_;
   std::unique_ptr<VideoRecorder> video_;
+  display::State look_;
+  display::Shown shown_;  // what the video shows
+  display::Change change_;
+  image::Picture picture_;
 };
 
 }  // namespace
@@ -85,16 +97,16 @@ std::unique_ptr<Backend> Make(const Options& options) {
 
 void WriteSnapshot(const std::string& dir, const std::string& name) {
   const std::string base = dir + "/" + name;
-  const display::State state = display::Now();
+  const display::State state = display::Now(clock::FrameAt(clock::Now()));
   if (state.graphics()) {
-    WriteFile(base + ".frame", GraphicsFrame(), kFrameBytes);
+    WriteFile(base + ".frame", state.frame, kFrameBytes);
   } else {
     const std::uint8_t* page = state.page.data();
     WriteFile(base + ".bin", page, kTextPageBytes);
     std::string text, ansi;
-    for (int r = 0; r < 25; ++r) {
+    for (int r = 0; r < kTextRows; ++r) {
       std::string line;
-      for (int c = 0; c < 80; ++c) line += static_cast<char>(page[(r * 80 + c) * 2]);
+      for (int c = 0; c < kTextColumns; ++c) line += static_cast<char>(page[(r * kTextColumns + c) * 2]);
       std::string utf8 = cp437::ToUtf8(line);
       while (!utf8.empty() && utf8.back() == ' ') utf8.pop_back();
       text += utf8 + "\n";
@@ -105,7 +117,7 @@ void WriteSnapshot(const std::string& dir, const std::string& name) {
   }
   WriteFile(base + ".dac", state.dac.data(), state.dac.size());
   // The bytes above are the snapshot; the picture is for people, where it can be written.
-  if (image::WritesPng() && !image::WritePng(base + ".png", image::RenderScreen(state, clock::FrameAt(clock::Now()))))
+  if (image::WritesPng() && !image::WritePng(base + ".png", image::RenderScreen(state)))
     throw ProgramEnd{2, "PC_SNAPSHOT_DIR: cannot write " + base + ".png"};
 }
 

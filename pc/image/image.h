@@ -25,16 +25,16 @@ struct Picture {
   std::vector<std::uint8_t> rgb;  // width x height x 3, row-major, top row first
 };
 
-inline constexpr int kFrameWidth = 320, kFrameHeight = 200;
+using pc::kFrameHeight;
+using pc::kFrameWidth;
+using pc::kTextColumns;
+using pc::kTextRows;
 inline constexpr int kCellWidth = 8, kCellHeight = 16;
-inline constexpr int kTextColumns = 80, kTextRows = 25;
 inline constexpr int kTextWidth = kTextColumns * kCellWidth;   // 640
 inline constexpr int kTextHeight = kTextRows * kCellHeight;    // 400
 
-// Frames of the 70 Hz display clock per phase: the cursor is shown for 8
-// frames and hidden for 8, blinking text for 16 and 16.
-inline constexpr std::uint64_t kCursorBlinkFrames = 8;
-inline constexpr std::uint64_t kTextBlinkFrames = 16;
+using display::kCursorBlinkFrames;
+using display::kTextBlinkFrames;
 
 // The 256 DAC entries (768 bytes of 6-bit intensities) as 0xFFRRGGBB.
 using Colours = std::array<std::uint32_t, 256>;
@@ -72,8 +72,9 @@ void DrawFrame(const std::uint8_t* frame, const Colours& colours, std::uint32_t*
 void DrawFrameRows(const std::uint8_t* frame, const Colours& colours, std::uint32_t* out, std::size_t pitch,
                    int firstRow, int endRow);
 
-// The text screen of a display state (which it points into), in the phases
-// of display frame `frame`.
+// The text screen of a display state (which it points into), in the state's
+// phases or in those of display frame `frame`.
+TextScreen TextScreenOf(const display::State& state);
 TextScreen TextScreenOf(const display::State& state, std::uint64_t frame);
 // Whether the machine is in mode 13h (otherwise it shows a text page).
 bool GraphicsMode();
@@ -81,8 +82,8 @@ bool GraphicsMode();
 // What the monitor shows now (at display frame `frame` for the blink phases).
 Picture RenderScreen();
 Picture RenderScreen(std::uint64_t frame);
-// The same for a display state (the frame, in mode 13h, as it is now).
-Picture RenderScreen(const display::State& state, std::uint64_t frame);
+// The same for a display state.
+Picture RenderScreen(const display::State& state);
 
 // 0xFFRRGGBB pixels to a picture.
 Picture ToPicture(const std::uint32_t* pixels, int width, int height, std::size_t pitch);

@@ -4,7 +4,6 @@
 #include "pc/display.h"
 #include "pc/image/image.h"
 #include "pc/memory.h"
-#include "pc/ports.h"
 
 namespace mvt::data {
 extern const unsigned char Cp437Font[];
@@ -17,20 +16,6 @@ namespace {
 std::uint32_t Expand(std::uint8_t v) { return display::Expand(v & 0x3F); }
 
 constexpr const auto& kAttributePalette = display::kAttributePalette;
-
-// Monochrome attributes (mode 7): intensity in bit 3, 70h reverse video,
-// x0h/x8h with no foreground invisible, xx1 underlined.
-struct CellColours {
-  int fg, bg;
-  bool underline;
-};
-
-CellColours MonochromeCell(std::uint8_t attr) {
-  const int bright = (attr & 0x08) ? 15 : 7;
-  if ((attr & 0x77) == 0x70) return {0, 7, false};
-  if ((attr & 0x07) == 0) return {0, 0, false};
-  return {bright, 0, (attr & 0x07) == 1};
-}
 
 // For each glyph row byte, the eight pixel masks (all ones where the bit is
 // set), so that a row is drawn with two vector operations.
@@ -102,14 +87,8 @@ void DrawText(const TextScreen& screen, std::uint32_t* out, std::size_t pitch) {
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < kTextColumns; ++column) {
       const std::uint8_t* cell = screen.page + 2 * (row * kTextColumns + column);
-      const std::uint8_t attr = cell[1];
-      CellColours cc;
-      if (screen.monochrome) {
-        cc = MonochromeCell(attr);
-      } else {
-        cc = {attr & 0x0F, screen.blinkEnabled ? (attr >> 4) & 0x07 : attr >> 4, false};
-      }
-      const bool blinkedOff = screen.blinkEnabled && (attr & 0x80) && !screen.blinkVisible;
+      const display::CellLook cc = display::DecodeAttribute(cell[1], screen.monochrome, screen.blinkEnabled);
+      const bool blinkedOff = cc.blink && !screen.blinkVisible;
       const std::uint32_t bg = colour[cc.bg];
       const std::uint32_t fg = blinkedOff ? bg : colour[cc.fg];
       const std::uint32_t diff = fg ^ bg;
@@ -137,19 +116,26 @@ void DrawText(const TextScreen& screen, std::uint32_t* out, std::size_t pitch) {
   }
 }
 
-bool GraphicsMode() { return VideoMode() == 0x13; }
+bool GraphicsMode() { return display::Graphics(); }
 
-TextScreen TextScreenOf(const display::State& state, std::uint64_t frame) {
+TextScreen TextScreenOf(const display::State& state) {
   TextScreen screen;
   screen.page = state.page.data();
   screen.dac = state.dac.data();
   screen.monochrome = state.monochrome();
   screen.blinkEnabled = state.blink;
-  screen.blinkVisible = (frame / kTextBlinkFrames) % 2 == 0;
-  screen.cursorVisible = (frame / kCursorBlinkFrames) % 2 == 0;
+  screen.blinkVisible = state.blinkVisible;
+  screen.cursorVisible = state.cursorVisible;
   screen.cursorRow = state.cursorRow;
   screen.cursorColumn = state.cursorColumn;
   screen.cursorShape = state.cursorShape;
+  return screen;
+}
+
+TextScreen TextScreenOf(const display::State& state, std::uint64_t frame) {
+  TextScreen screen = TextScreenOf(state);
+  screen.blinkVisible = display::BlinkVisibleAt(frame);
+  screen.cursorVisible = display::CursorVisibleAt(frame);
   return screen;
 }
 
@@ -170,18 +156,18 @@ Picture ToPicture(const std::uint32_t* pixels, int width, int height, std::size_
   return picture;
 }
 
-Picture RenderScreen(const display::State& state, std::uint64_t frame) {
+Picture RenderScreen(const display::State& state) {
   if (state.graphics()) {
     std::vector<std::uint32_t> pixels(kFrameWidth * kFrameHeight);
-    DrawFrame(GraphicsFrame(), DacColours(state.dac.data()), pixels.data(), kFrameWidth);
+    DrawFrame(state.frame, DacColours(state.dac.data()), pixels.data(), kFrameWidth);
     return ToPicture(pixels.data(), kFrameWidth, kFrameHeight, kFrameWidth);
   }
   std::vector<std::uint32_t> pixels(kTextWidth * kTextHeight);
-  DrawText(TextScreenOf(state, frame), pixels.data(), kTextWidth);
+  DrawText(TextScreenOf(state), pixels.data(), kTextWidth);
   return ToPicture(pixels.data(), kTextWidth, kTextHeight, kTextWidth);
 }
 
-Picture RenderScreen(std::uint64_t frame) { return RenderScreen(display::Now(), frame); }
+Picture RenderScreen(std::uint64_t frame) { return RenderScreen(display::Now(frame)); }
 
 Picture RenderScreen() { return RenderScreen(clock::FrameAt(clock::Now())); }
 

@@ -10,7 +10,6 @@
 namespace pc::terminal {
 namespace {
 
-constexpr int kFrameWidth = 320, kFrameHeight = 200;
 constexpr std::uint8_t kUpperHalf = 0xDF;  // in code page 437
 
 // sRGB intensities to linear light and back, so that averages are the
@@ -111,97 +110,107 @@ std::uint32_t FrameComposer::Colour(std::uint8_t r, std::uint8_t g, std::uint8_t
   return known;
 }
 
+void FrameComposer::TakePalette(const std::uint8_t* dac) {
+  const LightTables& light = Light();
+  for (int i = 0; i < 256; ++i) {
+    const display::Rgb c = display::DacColour(dac, static_cast<std::uint8_t>(i));
+    direct_[static_cast<std::size_t>(i)] = Colour(c.r, c.g, c.b);
+    linear_[static_cast<std::size_t>(i)] = {light.linear[c.r], light.linear[c.g], light.linear[c.b]};
+  }
+}
+
+void FrameComposer::TakeRows(const std::uint8_t* frame) {
+  // Which output pixels cover one DAC entry only across, row by row; this
+  // depends on the frame alone, so rows the frame kept keep it too.
+  const int width = fit_.width;
+  for (int y = 0; y < kFrameHeight; ++y) {
+    const std::uint8_t* row = frame + y * kFrameWidth;
+    std::uint8_t* kept = previous_.data() + y * kFrameWidth;
+    if (previousKnown_ && std::memcmp(row, kept, kFrameWidth) == 0) continue;
+    std::memcpy(kept, row, kFrameWidth);
+    std::int16_t* same = same_.data() + y * width;
+    for (int x = 0; x < width; ++x) {
+      const Span& span = across_[static_cast<std::size_t>(x)];
+      const std::uint8_t first = row[span.first];
+      bool uniform = true;
+      for (int k = 1; k < span.count && uniform; ++k) uniform = row[span.first + k] == first;
+      same[x] = uniform ? first : -1;
+    }
+  }
+  previousKnown_ = true;
+}
+
+std::uint32_t FrameComposer::Average(const std::uint8_t* frame, const Span& down, int x) {
+  const Span& across = across_[static_cast<std::size_t>(x)];
+  float r = 0, g = 0, b = 0;
+  for (int j = 0; j < down.count; ++j) {
+    // A row of one entry across (a line of a copper bar) counts as one.
+    const std::int16_t rowEntry = same_[static_cast<std::size_t>((down.first + j) * fit_.width + x)];
+    if (rowEntry >= 0) {
+      const auto& c = linear_[static_cast<std::size_t>(rowEntry)];
+      r += down.weights[j] * c[0];
+      g += down.weights[j] * c[1];
+      b += down.weights[j] * c[2];
+      continue;
+    }
+    const std::uint8_t* row = frame + (down.first + j) * kFrameWidth + across.first;
+    for (int k = 0; k < across.count; ++k) {
+      const float w = down.weights[j] * across.weights[k];
+      const auto& c = linear_[row[k]];
+      r += w * c[0];
+      g += w * c[1];
+      b += w * c[2];
+    }
+  }
+  const LightTables& light = Light();
+  return Colour(light.Encode(r), light.Encode(g), light.Encode(b));
+}
+
+std::uint32_t FrameComposer::Scaled(const std::uint8_t* frame, const Span& down, int x, RowsBefore& before) {
+  // The rows' entries under this pixel, where each of its rows is one entry across.
+  Entries entries{};
+  bool rowsOfOne = true;
+  for (int j = 0; j < down.count && rowsOfOne; ++j) {
+    entries[static_cast<std::size_t>(j)] = same_[static_cast<std::size_t>((down.first + j) * fit_.width + x)];
+    rowsOfOne = entries[static_cast<std::size_t>(j)] >= 0;
+  }
+  std::uint32_t colour;
+  if (const int entry = Uniform(down, x); entry >= 0) {
+    // Most of a picture is areas of one colour: those need no average.
+    colour = direct_[static_cast<std::size_t>(entry)];
+  } else if (rowsOfOne && before.known && entries == before.entries) {
+    // A band of rows of one entry each (the backdrop) is the same colour all along.
+    colour = before.colour;
+  } else {
+    colour = Average(frame, down, x);
+  }
+  before.known = rowsOfOne;
+  if (rowsOfOne) {
+    before.entries = entries;
+    before.colour = colour;
+  }
+  return colour;
+}
+
 void FrameComposer::Compose(Screen& screen, const std::uint8_t* frame, const std::uint8_t* dac, int columns, int rows) {
   if (columns != columns_ || rows != rows_) Layout(columns, rows);
   if (screen.columns != columns || screen.rows != rows) screen.Resize(columns, rows);
   const std::uint32_t black = Colour(0, 0, 0);
   std::fill(screen.cells.begin(), screen.cells.end(), Cell{0x20, black, black, false});
   screen.cursor = Cursor{};
-
-  std::array<std::uint32_t, 256> direct{};
-  std::array<std::array<float, 3>, 256> linear{};
-  const LightTables& light = Light();
-  for (int i = 0; i < 256; ++i) {
-    const display::Rgb c = display::DacColour(dac, static_cast<std::uint8_t>(i));
-    direct[static_cast<std::size_t>(i)] = Colour(c.r, c.g, c.b);
-    linear[static_cast<std::size_t>(i)] = {light.linear[c.r], light.linear[c.g], light.linear[c.b]};
-  }
-  const int width = fit_.width;
-  const bool exact = width == kFrameWidth && fit_.pixelRows >= kFrameHeight;
-  if (!exact) {
-    // Which output pixels cover one DAC entry only across, row by row; this
-    // depends on the frame alone, so rows the frame kept keep it too.
-    for (int y = 0; y < kFrameHeight; ++y) {
-      const std::uint8_t* row = frame + y * kFrameWidth;
-      std::uint8_t* kept = previous_.data() + y * kFrameWidth;
-      if (previousKnown_ && std::memcmp(row, kept, kFrameWidth) == 0) continue;
-      std::memcpy(kept, row, kFrameWidth);
-      std::int16_t* same = same_.data() + y * width;
-      for (int x = 0; x < width; ++x) {
-        const Span& span = across_[static_cast<std::size_t>(x)];
-        const std::uint8_t first = row[span.first];
-        bool uniform = true;
-        for (int k = 1; k < span.count && uniform; ++k) uniform = row[span.first + k] == first;
-        same[x] = uniform ? first : -1;
-      }
-    }
-    previousKnown_ = true;
-  }
+  TakePalette(dac);
+  // Pixel for pixel across and at least a row a frame row down: no average.
+  const bool exact = fit_.width == kFrameWidth && fit_.pixelRows >= kFrameHeight;
+  if (!exact) TakeRows(frame);
   for (int y = 0; y < fit_.pixelRows; ++y) {
-    const Span& span = down_[static_cast<std::size_t>(y)];
+    const Span& down = down_[static_cast<std::size_t>(y)];
     const int cellRow = fit_.top + y / 2;
     if (cellRow >= rows) break;
     Cell* cells = screen.cells.data() + cellRow * columns + fit_.left;
-    // The rows' entries under the pixel before, where each of its rows is one
-    // entry across, and its colour: a band of rows of one entry each (the
-    // backdrop) is the same colour all along.
-    std::array<std::int16_t, std::size(Span{}.weights)> before{};
-    bool beforeKnown = false;
-    std::uint32_t beforeColour = 0;
-    for (int x = 0; x < width && fit_.left + x < columns; ++x) {
-      std::uint32_t colour;
-      std::array<std::int16_t, std::size(Span{}.weights)> entries{};
-      bool rowsOfOne = !exact;
-      for (int j = 0; j < span.count && rowsOfOne; ++j) {
-        entries[static_cast<std::size_t>(j)] = same_[static_cast<std::size_t>((span.first + j) * width + x)];
-        rowsOfOne = entries[static_cast<std::size_t>(j)] >= 0;
-      }
-      if (exact) {
-        colour = direct[frame[span.first * kFrameWidth + x]];
-      } else if (const int entry = Uniform(span, x); entry >= 0) {
-        // Most of a picture is areas of one colour: those need no average.
-        colour = direct[static_cast<std::size_t>(entry)];
-      } else if (rowsOfOne && beforeKnown && entries == before) {
-        colour = beforeColour;
-      } else {
-        const Span& across = across_[static_cast<std::size_t>(x)];
-        float r = 0, g = 0, b = 0;
-        for (int j = 0; j < span.count; ++j) {
-          // A row of one entry across (a line of a copper bar) counts as one.
-          const std::int16_t rowEntry = same_[static_cast<std::size_t>((span.first + j) * width + x)];
-          if (rowEntry >= 0) {
-            const auto& c = linear[static_cast<std::size_t>(rowEntry)];
-            r += span.weights[j] * c[0];
-            g += span.weights[j] * c[1];
-            b += span.weights[j] * c[2];
-            continue;
-          }
-          const std::uint8_t* row = frame + (span.first + j) * kFrameWidth + across.first;
-          for (int k = 0; k < across.count; ++k) {
-            const float w = span.weights[j] * across.weights[k];
-            const auto& c = linear[row[k]];
-            r += w * c[0];
-            g += w * c[1];
-            b += w * c[2];
-          }
-        }
-        colour = Colour(light.Encode(r), light.Encode(g), light.Encode(b));
-      }
-      beforeKnown = rowsOfOne;
-      if (rowsOfOne) {
-        before = entries;
-        beforeColour = colour;
-      }
+    RowsBefore before;
+    for (int x = 0; x < fit_.width && fit_.left + x < columns; ++x) {
+      const std::uint32_t colour =
+          exact ? direct_[frame[down.first * kFrameWidth + x]] : Scaled(frame, down, x, before);
       Cell& cell = cells[x];
       cell.ch = kUpperHalf;
       if (y % 2 == 0) {

@@ -3,6 +3,7 @@
 // filling the terminal in the monitor's 4:3 shape.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -37,15 +38,32 @@ class FrameComposer {
     int first = 0, count = 0;
     float weights[8] = {};
   };
+  using Entries = std::array<std::int16_t, 8>;
+  // The pixel before on an output row, where each of its frame rows is one
+  // DAC entry across: those entries and the colour they made.
+  struct RowsBefore {
+    bool known = false;
+    Entries entries{};
+    std::uint32_t colour = 0;
+  };
   void Layout(int columns, int rows);
   std::uint32_t Colour(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+  // The DAC's colours for the terminal, and in linear light for averages.
+  void TakePalette(const std::uint8_t* dac);
+  // Keeps, for the frame's rows that changed, which output pixels cover one entry.
+  void TakeRows(const std::uint8_t* frame);
+  // The colour of output pixel x of an output row when the frame is scaled down.
+  std::uint32_t Scaled(const std::uint8_t* frame, const Span& down, int x, RowsBefore& before);
+  std::uint32_t Average(const std::uint8_t* frame, const Span& down, int x);
+  // The DAC entry every frame pixel of an output pixel has, or -1.
+  int Uniform(const Span& down, int x) const;
 
   ColourMode mode_;
   int columns_ = 0, rows_ = 0;
   Fit fit_;
   std::vector<Span> across_, down_;
-  // The DAC entry every frame pixel of an output pixel has, or -1.
-  int Uniform(const Span& down, int x) const;
+  std::array<std::uint32_t, 256> direct_{};
+  std::array<std::array<float, 3>, 256> linear_{};
 
   std::vector<std::uint8_t> previous_;  // the frame composed last
   bool previousKnown_ = false;

@@ -85,6 +85,11 @@ int GlyphLength(std::uint8_t ch) {
   return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
 }
 
+// Whether a cell is drawn with the same colours and rendition as the pen.
+bool SamePen(const Cell& pen, const Cell& cell) {
+  return pen.fg == cell.fg && pen.bg == cell.bg && pen.blink == cell.blink && pen.underline == cell.underline;
+}
+
 void TextSize(Screen& screen) {
   if (screen.columns != kColumns || screen.rows != kRows) screen.Resize(kColumns, kRows);
 }
@@ -107,39 +112,18 @@ std::uint32_t ColourOf(ColourMode mode, std::uint8_t red, std::uint8_t green, st
   return 0;
 }
 
-void ComposeColourText(Screen& screen, const std::uint8_t* page, const std::uint8_t* dac,
-                       bool blinkEnabled, ColourMode mode) {
+void ComposeText(Screen& screen, const std::uint8_t* page, const std::uint8_t* dac, bool monochrome,
+                 bool blinkEnabled, ColourMode mode) {
   const auto colours = AttributeColours(dac, mode);
   TextSize(screen);
   for (int i = 0; i < kColumns * kRows; ++i) {
-    const std::uint8_t attr = page[2 * i + 1];
+    const display::CellLook look = display::DecodeAttribute(page[2 * i + 1], monochrome, blinkEnabled);
     Cell& cell = screen.cells[i];
     cell.ch = page[2 * i];
-    cell.fg = colours[attr & 0x0F];
-    cell.bg = colours[blinkEnabled ? (attr >> 4) & 0x07 : attr >> 4];
-    cell.blink = blinkEnabled && (attr & 0x80) != 0;
-  }
-}
-
-void ComposeMonoText(Screen& screen, const std::uint8_t* page, const std::uint8_t* dac,
-                     bool blinkEnabled, ColourMode mode) {
-  const auto colours = AttributeColours(dac, mode);
-  TextSize(screen);
-  for (int i = 0; i < kColumns * kRows; ++i) {
-    const std::uint8_t attr = page[2 * i + 1];
-    Cell& cell = screen.cells[i];
-    cell.ch = page[2 * i];
-    const bool bright = (attr & 0x08) != 0;
-    if ((attr & 0x77) == 0x70) {  // reverse video
-      cell.fg = colours[0];
-      cell.bg = colours[7];
-    } else if ((attr & 0x77) == 0) {  // blank
-      cell.fg = cell.bg = colours[0];
-    } else {
-      cell.fg = colours[bright ? 15 : 7];
-      cell.bg = colours[!blinkEnabled && (attr & 0x80) ? 7 : 0];
-    }
-    cell.blink = blinkEnabled && (attr & 0x80) != 0;
+    cell.fg = colours[look.fg];
+    cell.bg = colours[look.bg];
+    cell.blink = look.blink;
+    cell.underline = look.underline;
   }
 }
 
@@ -176,7 +160,7 @@ void Encoder::AppendColour(std::uint32_t colour, bool background, std::string& o
 }
 
 void Encoder::SetPen(const Cell& cell, std::string& out) {
-  if (penKnown_ && pen_.fg == cell.fg && pen_.bg == cell.bg && pen_.blink == cell.blink) return;
+  if (penKnown_ && SamePen(pen_, cell)) return;
   out += "\x1b[";
   const std::size_t start = out.size();
   auto separate = [&] {
@@ -185,6 +169,7 @@ void Encoder::SetPen(const Cell& cell, std::string& out) {
   if (!penKnown_) {
     out.push_back('0');
     pen_.blink = false;
+    pen_.underline = false;
   }
   if (!penKnown_ || pen_.fg != cell.fg) {
     separate();
@@ -197,6 +182,10 @@ void Encoder::SetPen(const Cell& cell, std::string& out) {
   if (pen_.blink != cell.blink) {
     separate();
     out += cell.blink ? "5" : "25";
+  }
+  if (pen_.underline != cell.underline) {
+    separate();
+    out += cell.underline ? "4" : "24";
   }
   out.push_back('m');
   pen_ = cell;
@@ -221,7 +210,7 @@ void Encoder::MoveTo(const Screen& next, int row, int column, std::string& out) 
     int rewrite = 0;
     for (int c = atColumn_; c < column && rewrite < best; ++c) {
       const Cell& cell = next.cells[row * next.columns + c];
-      if (!penKnown_ || cell.fg != pen_.fg || cell.bg != pen_.bg || cell.blink != pen_.blink) {
+      if (!penKnown_ || !SamePen(pen_, cell)) {
         rewrite = best;
         break;
       }

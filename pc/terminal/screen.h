@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/memory.h"
+
 namespace pc::terminal {
 
-inline constexpr int kColumns = 80;
-inline constexpr int kRows = 25;
+inline constexpr int kColumns = kTextColumns;
+inline constexpr int kRows = kTextRows;
 
 // How colours are written: 24-bit (a colour is 0xRRGGBB), the 256-colour
 // palette (a colour is its index 16..255, which themes leave alone) or the
@@ -22,6 +24,7 @@ struct Cell {
   std::uint8_t ch = 0x20;  // code page 437
   std::uint32_t fg = 0, bg = 0;
   bool blink = false;
+  bool underline = false;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -49,17 +52,12 @@ struct Screen {
 // The colour the terminal shows for a DAC entry (six bits a component).
 std::uint32_t ColourOf(ColourMode mode, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
-// Composes a colour text page (char, attribute pairs, 80 x 25): every
-// attribute colour goes through the attribute controller's default palette
-// (0-5 and 7 to DAC 0-5 and 7, 6 to DAC 14h, 8-15 to DAC 38h-3Fh) and the
-// DAC. With blink enabled, attribute bit 7 blinks and the background has
-// eight colours; without, bit 7 brightens the background.
-void ComposeColourText(Screen& screen, const std::uint8_t* page, const std::uint8_t* dac,
-                       bool blinkEnabled, ColourMode mode);
-// The same for the monochrome page: normal, bright, reverse and blank cells
-// in the grey of the palette entries 7 and 15 (and black, entry 0).
-void ComposeMonoText(Screen& screen, const std::uint8_t* page, const std::uint8_t* dac,
-                     bool blinkEnabled, ColourMode mode);
+// Composes a text page (char, attribute pairs, 80 x 25), colour or
+// monochrome, each attribute decoded as the monitor shows it and its text
+// colours taken through the attribute controller's default palette (0-5 and
+// 7 to DAC 0-5 and 7, 6 to DAC 14h, 8-15 to DAC 38h-3Fh) and the DAC.
+void ComposeText(Screen& screen, const std::uint8_t* page, const std::uint8_t* dac, bool monochrome,
+                 bool blinkEnabled, ColourMode mode);
 // A blank screen with one line of grey text centred on row 12.
 void ComposeNotice(Screen& screen, std::string_view text, ColourMode mode);
 

@@ -15,29 +15,25 @@
 #include <string>
 #include <vector>
 
-#include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/display.h"
 #include "pc/host.h"
+#include "pc/host_clock.h"
 #include "pc/keyboard.h"
-#include "pc/memory.h"
 #include "pc/settings.h"
 #include "pc/sound/quiet.h"
 #include "pc/sound/sound.h"
 #include "pc/terminal/keys.h"
-#include "pc/terminal/picture.h"
+#include "pc/terminal/composer.h"
+#include "pc/terminal/schedule.h"
 #include "pc/terminal/screen.h"
+#include "pc/terminal/size_notice.h"
 #include "pc/terminal/tty.h"
 
 namespace pc::terminal {
 namespace {
 
 constexpr std::uint64_t kNever = ~std::uint64_t{0};
-// Mode 13h is shown at every second retrace at most (35 times a second).
-constexpr std::uint64_t kFramesPerRefresh = 2;
-// A program in mode 13h that has not waited for a retrace this long is not
-// drawing frames: its picture is shown by the clock, as text is.
-constexpr std::uint64_t kRetraceGoneMicros = 3 * clock::kFrameMicros;
 // How long the last refresh may take to reach the terminal on the way out.
 constexpr int kDrainMs = 1000;
 // A second Ctrl-C within this long of the first ends the run.
@@ -45,28 +41,7 @@ constexpr std::uint64_t kCtrlCTwiceMicros = 1000000;
 // What an end by Ctrl-C returns, as an interrupt's end does.
 constexpr int kInterruptedCode = 128 + SIGINT;
 
-std::uint64_t MonotonicMicros() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
-}
-
 std::string WrittenFilesLine();
-
-// The BIOS cursor of a display state, from its place and its start and end lines.
-Cursor TerminalCursor(const display::State& state) {
-  Cursor cursor;
-  cursor.row = state.cursorRow;
-  cursor.column = state.cursorColumn;
-  const CursorShapeLines shape = state.cursorShape;
-  const int start = shape.start & 0x1F, end = shape.end & 0x1F;
-  // Bit 5 of the start line hides it, and so does a start below the end.
-  cursor.visible = !shape.hidden() && start <= end && cursor.row < kRows && cursor.column < kColumns;
-  // Lines 6-7 (the bottom of the cell) are the underline; anything taller,
-  // the half block of lines 3-7 among them, shows as a block.
-  cursor.block = start < 6;
-  return cursor;
-}
 
 class TerminalBackend final : public Backend {
  public:
@@ -74,22 +49,21 @@ class TerminalBackend final : public Backend {
       : term_(std::move(term)),
         soundModule_(soundModule),
         encoder_(mode),
-        frames_(mode),
-        decoder_(term_.c_str(), escDelayMs),
-        start_(MonotonicMicros()) {}
+        composer_(mode),
+        decoder_(term_.c_str(), escDelayMs) {}
 
   ~TerminalBackend() override { Stop(); }
 
   void Start() override {
     if (started_) return;
     started_ = true;
-    start_ = MonotonicMicros();
+    clock_.Restart();
     tty::InstallSignalHandlers();
     tty::Enter(term_.rfind("linux", 0) == 0);
     TakeSize();
     Invalidate();
     changed_ = true;
-    nextRefresh_ = 0;
+    schedule_.Restart();
   }
 
   void Stop() override {
@@ -106,21 +80,21 @@ class TerminalBackend final : public Backend {
     if (const std::string told = WrittenFilesLine(); !told.empty()) std::fputs(told.c_str(), stderr);
   }
 
-  std::uint64_t Now() override { return MonotonicMicros() - start_; }
+  std::uint64_t Now() override { return clock_.Micros(); }
 
   void WaitUntil(std::uint64_t t, bool wakeOnKey) override {
     changed_ = true;  // the program has run since the last look
     for (;;) {
       TakeEvents();
       const std::uint64_t now = Now();
-      if (changed_ && now >= nextRefresh_ && ByTheClock(now)) Refresh(now);
+      if (changed_ && schedule_.Due(Graphics(), now)) Refresh(now);
       if (wakeOnKey && keyboard::Count() > 0) return;
       if (now >= t) return;
       std::uint64_t until = t;
       // While a refresh is still on its way, the terminal's taking more of
       // it wakes the loop, not the clock.
-      if (changed_ && ByTheClock(now) && !writer_.Busy()) {
-        until = std::min(until, nextRefresh_);
+      if (changed_ && schedule_.ByTheClock(Graphics(), now) && !writer_.Busy()) {
+        until = std::min(until, schedule_.Next());
       }
       if (decoder_.Waiting()) until = std::min(until, escDeadline_);
       Sleep(until);
@@ -132,7 +106,7 @@ class TerminalBackend final : public Backend {
     lookDue_ = true;  // a program that polls for keys gets them at once
     TakeEvents();
     const std::uint64_t now = Now();
-    if (now >= nextRefresh_ && ByTheClock(now)) Refresh(now);
+    if (schedule_.Due(Graphics(), now)) Refresh(now);
   }
 
   // In mode 13h the picture is the frame as the retrace finds it, at most
@@ -141,12 +115,11 @@ class TerminalBackend final : public Backend {
   void Retrace(std::uint64_t frame) override {
     if (!started_) return;
     const std::uint64_t now = Now();
-    lastRetrace_ = now;
-    if (VideoMode() != 0x13) return;
-    if (refreshedFrame_ != kNever && frame < refreshedFrame_ + kFramesPerRefresh) return;
+    schedule_.Retraced(now);
+    if (!Graphics() || !schedule_.RetraceDue(frame)) return;
     writer_.Flush();
     if (writer_.Busy()) return;
-    refreshedFrame_ = frame;
+    schedule_.ShownAtRetrace(frame);
     changed_ = true;
     Refresh(now);
   }
@@ -181,7 +154,7 @@ class TerminalBackend final : public Backend {
       writer_.Drain(kDrainMs);
       Refresh(Now());
     }
-    if (shownGraphics_) echo_ = host::LastWrittenLines();
+    if (composer_.ComposedGraphics()) echo_ = host::LastWrittenLines();
   }
 
  private:
@@ -221,11 +194,9 @@ class TerminalBackend final : public Backend {
     quiet_.reset();
   }
 
-  // Whether the display is refreshed by the clock: text always, mode 13h
-  // when the program does not wait for retraces.
-  bool ByTheClock(std::uint64_t now) const {
-    return VideoMode() != 0x13 || lastRetrace_ == kNever || now >= lastRetrace_ + kRetraceGoneMicros;
-  }
+  // Whether the machine shows mode 13h, which the schedule refreshes by the
+  // retraces the program waits for.
+  static bool Graphics() { return display::Graphics(); }
 
   // The terminal's input and the signal pipe are read when the last sleep
   // found them readable (what comes while the program runs wakes the next
@@ -279,7 +250,7 @@ class TerminalBackend final : public Backend {
   void Type() {
     for (const keyboard::Key& key : keys_) {
       if (key.ascii == keyboard::CtrlLetter('C')) {
-        const std::uint64_t now = MonotonicMicros();
+        const std::uint64_t now = clock_.Micros();
         if (lastCtrlC_ != kNever && now - lastCtrlC_ <= kCtrlCTwiceMicros) {
           throw ProgramEnd{kInterruptedCode, {}};
         }
@@ -305,22 +276,8 @@ class TerminalBackend final : public Backend {
   // Ctrl-C ends it meanwhile, unwinding as the program's own end does: the
   // terminal is put back and the files written so far stay.
   void HoldUntilItFits() {
-    const std::string size = std::to_string(columns_) + " x " + std::to_string(rows_);
-    const std::string lines[2][2] = {
-        {"Please make the terminal at least 80 x 25; it is " + size + " now.", "80x25 please, now " + size},
-        {"Ctrl-C ends the program.", "Ctrl-C ends"},
-    };
     writer_.Drain(kDrainMs);
-    std::string out = "\x1b[0m\x1b[?25l\x1b[2J";
-    for (int k = 0; k < 2; ++k) {
-      std::string line = lines[k][0];
-      if (static_cast<int>(line.size()) > columns_) line = lines[k][1];
-      if (static_cast<int>(line.size()) > columns_) line.resize(static_cast<std::size_t>(columns_));
-      const int row = std::clamp(rows_ / 2 + k, 1, rows_);
-      out += "\x1b[" + std::to_string(row) + ";" + std::to_string((columns_ - static_cast<int>(line.size())) / 2 + 1);
-      out += "H" + line;
-    }
-    if (tty::Active()) tty::Write(out);
+    if (tty::Active()) tty::Write(SizeNotice(columns_, rows_));
     Invalidate();
     for (;;) {
       Sleep(kNever);
@@ -346,59 +303,24 @@ class TerminalBackend final : public Backend {
     changed_ = true;
   }
 
-  // The screen of what was composed last.
-  void Compose() {
-    const display::State& state = composed_;
-    if (state.graphics()) {
-      frames_.Compose(screen_, composedFrame_.data(), state.dac.data(), columns_, rows_);
-      shownGraphics_ = true;
-      return;
-    }
-    if (state.mode == 7) {
-      ComposeMonoText(screen_, state.page.data(), state.dac.data(), state.blink, encoder_.mode());
-    } else if (state.mode <= 3) {
-      ComposeColourText(screen_, state.page.data(), state.dac.data(), state.blink, encoder_.mode());
-    } else {
-      ComposeNotice(screen_, "The screen is in a graphics mode, which a terminal cannot show.", encoder_.mode());
-      return;
-    }
-    screen_.cursor = TerminalCursor(state);
-  }
-
   // The terminal's contents are unknown: the next refresh draws it all.
   void Invalidate() {
     encoder_.Invalidate();
-    composedKnown_ = false;
-  }
-
-  // Whether the display is as it was when the screen was composed last; if
-  // not, keeps it for composing. Most refreshes while a program waits find
-  // nothing new, and this costs less than composing.
-  bool SameAsComposed() {
-    display::Look(look_);
-    const std::uint8_t* frame = GraphicsFrame();
-    bool same = composedKnown_ && look_ == composed_;
-    if (look_.graphics()) same = same && std::memcmp(frame, composedFrame_.data(), kFrameBytes) == 0;
-    if (!same) {
-      composed_ = look_;
-      if (look_.graphics()) {
-        composedFrame_.resize(kFrameBytes);
-        std::memcpy(composedFrame_.data(), frame, kFrameBytes);
-      }
-      composedKnown_ = true;
-    }
-    return same;
+    composer_.Forget();
   }
 
   // Never more than one refresh in flight: while the one before is pending,
   // this one waits for the next chance, and then shows the display as it is.
   void Refresh(std::uint64_t now) {
     if (writer_.Busy() && !writer_.Flush()) return;
-    nextRefresh_ = now + clock::kFrameMicros;
+    schedule_.Refreshed(now);
     changed_ = false;
     if (!tty::Active() || !fits_) return;
-    if (SameAsComposed()) return;
-    Compose();
+    // The terminal blinks text and its cursor by itself: the state is taken
+    // without the phases.
+    display::Look(look_);
+    if (!composer_.Take(look_)) return;
+    composer_.Compose(screen_, columns_, rows_);
     out_.clear();
     encoder_.Encode(screen_, out_);
     if (!out_.empty()) writer_.Send(out_);
@@ -409,24 +331,17 @@ class TerminalBackend final : public Backend {
   std::optional<sound::QuietStderr> quiet_;  // while sound_ is there
   std::unique_ptr<sound::Device> sound_;      // from the first OpenAudio on
   Encoder encoder_;
-  FrameComposer frames_;
+  Composer composer_;
   tty::Writer writer_;
-  std::vector<std::uint8_t> composedFrame_;  // sized when mode 13h is first shown
-  display::State composed_;  // what the screen was composed from last
-  display::State look_;      // the display as the latest refresh found it
-  bool composedKnown_ = false;
+  display::State look_;  // the display as the latest refresh found it
   KeyDecoder decoder_;
   Screen screen_;
   std::string out_;
   std::vector<keyboard::Key> keys_;
-  std::uint64_t start_;
-  // Refreshes come a frame apart; the first one at once.
-  std::uint64_t nextRefresh_ = 0;
+  clock::HostClock clock_;
+  RefreshSchedule schedule_;
   std::uint64_t escDeadline_ = 0;
   std::uint64_t lastCtrlC_ = kNever;  // host time of the Ctrl-C just before, if the key before was one
-  std::uint64_t lastRetrace_ = kNever;
-  std::uint64_t refreshedFrame_ = kNever;
-  bool shownGraphics_ = false;
   std::string echo_;
   bool started_ = false;
   bool changed_ = true;

@@ -7,9 +7,6 @@
 
 namespace pc::window {
 
-namespace {
-constexpr int kBaseWidth = 320, kBaseHeight = 240;
-}
 
 int ScaleToFit(int width, int height) { return std::max(1, std::min(width / kBaseWidth, height / kBaseHeight)); }
 

@@ -4,7 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pc/shown.h"
+
 namespace pc::window {
+
+// The picture at a whole factor of 1: the frame's width, 4:3.
+inline constexpr int kBaseWidth = kFrameWidth, kBaseHeight = kFrameWidth * 3 / 4;
 
 struct Area {
   int x = 0, y = 0, w = 0, h = 0;
@@ -27,10 +32,7 @@ void ScaleInto(const std::uint32_t* src, int width, int height, std::uint32_t* d
 // The same for source rows firstRow..endRow-1 only; returns the rows of the
 // area (0 at its top) that they show in, the mixed rows at their edges
 // included (a neighbouring run may share one of those).
-struct Rows {
-  int first = 0, end = 0;
-  friend bool operator==(const Rows&, const Rows&) = default;
-};
+using Rows = display::Rows;
 Rows ScaleRowsInto(const std::uint32_t* src, int width, int height, std::uint32_t* dst, std::size_t pitch, Area area,
                    int firstRow, int endRow);
 

@@ -29,14 +29,14 @@ std::string ScaledScreenshotPath(const std::string& path, int width, int height)
   return base + "-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
 }
 
-image::Picture ShownPicture(const FrameCache& shown) {
+image::Picture ShownPicture(const display::Shown& shown) {
   if (shown.Graphics()) {
     std::vector<std::uint32_t> pixels(image::kFrameWidth * image::kFrameHeight);
     image::DrawFrame(shown.Frame(), image::DacColours(shown.Dac()), pixels.data(), image::kFrameWidth);
     return image::ToPicture(pixels.data(), image::kFrameWidth, image::kFrameHeight, image::kFrameWidth);
   }
   std::vector<std::uint32_t> pixels(image::kTextWidth * image::kTextHeight);
-  image::DrawText(shown.Text(), pixels.data(), image::kTextWidth);
+  image::DrawText(image::TextScreenOf(shown.Now()), pixels.data(), image::kTextWidth);
   return image::ToPicture(pixels.data(), image::kTextWidth, image::kTextHeight, image::kTextWidth);
 }
 
@@ -53,7 +53,7 @@ void Save(const std::string& program, const std::string& path, const image::Pict
 
 }  // namespace
 
-void SaveScreenshot(const FrameCache& shown, const std::string& dir, const std::string& name, int width, int height) {
+void SaveScreenshot(const display::Shown& shown, const std::string& dir, const std::string& name, int width, int height) {
   if (!shown.Any()) return;
   const image::Picture picture = ShownPicture(shown);
   const std::string path = ScreenshotPath(dir, name, std::chrono::system_clock::now());

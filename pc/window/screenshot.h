@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pc/image/image.h"
-#include "pc/window/frame_cache.h"
+#include "pc/shown.h"
 
 namespace pc::window {
 
@@ -18,12 +18,12 @@ std::string ScreenshotPath(const std::string& dir, const std::string& name, std:
 std::string ScaledScreenshotPath(const std::string& path, int width, int height);
 
 // The picture the cache shows, before scaling.
-image::Picture ShownPicture(const FrameCache& shown);
+image::Picture ShownPicture(const display::Shown& shown);
 
 // Writes the PNGs of what is shown, if anything (the scaled one where
 // width and height are given), and tells on standard error where they went
 // or why they could not be written.
-void SaveScreenshot(const FrameCache& shown, const std::string& dir, const std::string& name, int width = 0,
+void SaveScreenshot(const display::Shown& shown, const std::string& dir, const std::string& name, int width = 0,
                     int height = 0);
 
 }  // namespace pc::window

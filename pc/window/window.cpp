@@ -23,6 +23,7 @@
 #include "pc/clock.h"
 #include "pc/display.h"
 #include "pc/host.h"
+#include "pc/host_clock.h"
 #include "pc/image/image.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
@@ -30,7 +31,6 @@
 #include "pc/settings.h"
 #include "pc/signals.h"
 #include "pc/sound/sound.h"
-#include "pc/window/frame_cache.h"
 #include "pc/window/keys.h"
 #include "pc/window/layout.h"
 #include "pc/window/present_x11.h"
@@ -57,12 +57,12 @@ constexpr std::uint32_t kBlack = 0xFF000000u;
 
 class WindowBackend final : public Backend {
  public:
-  explicit WindowBackend(Settings settings) : settings_(std::move(settings)), start_(std::chrono::steady_clock::now()) {}
+  explicit WindowBackend(Settings settings) : settings_(std::move(settings)) {}
   ~WindowBackend() override { Stop(); }
 
   void Start() override {
     if (window_ != nullptr) return;
-    start_ = std::chrono::steady_clock::now();
+    clock_.Restart();
     // SDL makes its quit of an interrupt or a termination where they have
     // their default action: the window then closes as by its close button
     // (no write is ever in progress at the point where that is taken).
@@ -77,8 +77,8 @@ class WindowBackend final : public Backend {
       SDL_GetDisplayUsableBounds(0, &usable);
       scale = std::min(kMaxScale, ScaleToFit(usable.w * 9 / 10, usable.h * 9 / 10));
     }
-    window_ = SDL_CreateWindow(settings_.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
-                               240 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(settings_.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kBaseWidth * scale, kBaseHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) Fail("cannot open the window");
     x11::Watch(window_, settings_.name.c_str());
     // Pixel memory shared with the X server, not a GL texture behind it: a
@@ -111,8 +111,7 @@ class WindowBackend final : public Backend {
   }
 
   std::uint64_t Now() override {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count());
+    return clock_.Micros();
   }
 
   // Sleeps in one piece up to the next frame of the backend's own timer;
@@ -132,11 +131,7 @@ class WindowBackend final : public Backend {
 
   void Retrace(std::uint64_t frame) override {
     if (window_ == nullptr) return;
-    if (image::GraphicsMode()) {
-      ShowFrame();
-    } else {
-      ShowText(frame);
-    }
+    Refresh(frame);
     TakeEvents();
     nextFrame_ = Now() + clock::kFrameMicros + kRetraceSlackMicros;
   }
@@ -244,29 +239,29 @@ class WindowBackend final : public Backend {
     if (window_ == nullptr || now < nextFrame_) return;
     nextFrame_ = now + clock::kFrameMicros;
     TakeEvents();
-    if (image::GraphicsMode()) {
-      if (!shown_.Any() || !shown_.Graphics() || now - lastFrameShown_ >= kStaleMicros) ShowFrame();
-    } else {
-      ShowText(clock::FrameAt(now));
-    }
+    if (display::Graphics() && shown_.Graphics() && now - lastFrameShown_ < kStaleMicros) return;
+    Refresh(clock::FrameAt(now));
   }
 
   void Refresh(std::uint64_t frame) {
-    if (image::GraphicsMode()) {
+    display::Look(look_, frame);
+    Show();
+  }
+
+  // Only what shows something else than the picture shown is drawn, scaled
+  // and handed over: a palette-animated frame leaves most rows as they were.
+  void Show() {
+    if (look_.graphics()) {
       ShowFrame();
     } else {
-      ShowText(frame);
+      ShowText();
     }
   }
 
-  // Only what shows something else than the last frame shown is drawn,
-  // scaled and handed over: a palette-animated frame leaves most rows as
-  // they were.
   void ShowFrame() {
     lastFrameShown_ = Now();
-    const std::uint8_t* dac = Dac();
-    shown_.TakeFrame(GraphicsFrame(), dac, layoutDue_, update_);
-    const image::Colours colours = image::DacColours(dac);
+    shown_.Take(look_, layoutDue_, update_);
+    const image::Colours colours = image::DacColours(shown_.Dac());
     if (update_.whole) {
       image::DrawFrame(shown_.Frame(), colours, picture_.data(), image::kFrameWidth);
       Present(image::kFrameWidth, image::kFrameHeight);
@@ -278,11 +273,10 @@ class WindowBackend final : public Backend {
     if (update_.Any()) Present(image::kFrameWidth, image::kFrameHeight, update_.rows);
   }
 
-  void ShowText(std::uint64_t frame) {
-    display::Look(look_);
-    shown_.TakeText(look_, frame, layoutDue_, update_);
+  void ShowText() {
+    shown_.Take(look_, layoutDue_, update_);
     if (!update_.Any()) return;
-    image::DrawText(shown_.Text(), picture_.data(), image::kTextWidth);
+    image::DrawText(image::TextScreenOf(shown_.Now()), picture_.data(), image::kTextWidth);
     Present(image::kTextWidth, image::kTextHeight);
   }
 
@@ -380,7 +374,7 @@ class WindowBackend final : public Backend {
   }
 
   Settings settings_;
-  std::chrono::steady_clock::time_point start_;
+  clock::HostClock clock_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* converted_ = nullptr;  // for a window of another pixel format
   // What is shown, before scaling: 320 x 200 or 640 x 400 pixels.
@@ -391,9 +385,9 @@ class WindowBackend final : public Backend {
   std::uint64_t nextFrame_ = 0;
   std::uint64_t lastFrameShown_ = 0;
   std::uint64_t lastPump_ = 0;  // when SDL last took the connection's events
-  FrameCache shown_;     // what the window shows
-  Update update_;        // what the latest look at the display drew again
-  display::State look_;  // the display as the latest text refresh found it
+  display::Shown shown_;  // what the window shows
+  display::Change update_;  // what the latest look at the display drew again
+  display::State look_;  // the display as the latest refresh found it
 
   std::unique_ptr<sound::Device> sound_;  // from the first OpenAudio on
 };

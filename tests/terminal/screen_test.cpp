@@ -58,7 +58,7 @@ class EncoderTest : public ::testing::Test {
  protected:
   // Composes, encodes and feeds the result to the terminal; returns the bytes.
   std::string Show(const Page& page, bool blink = true) {
-    pc::terminal::ComposeColourText(screen, page.bytes.data(), dac.data(), blink, encoder.mode());
+    pc::terminal::ComposeText(screen, page.bytes.data(), dac.data(), false, blink, encoder.mode());
     std::string out;
     encoder.Encode(screen, out);
     term.Feed(out);
@@ -100,6 +100,30 @@ TEST_F(EncoderTest, BrightBackgroundsWhenBlinkIsOff) {
   const Page page = ArtPage();
   Show(page, false);
   ExpectShows(page, false);
+}
+
+// The monochrome page: underlined grey (01h) reads back underlined, and the
+// cells after it not; a foreground of 0 (10h) shows nothing.
+TEST_F(EncoderTest, MonochromeUnderlineReadsBackAndEnds) {
+  Page page;
+  for (int i = 0; i < 2000; ++i) page.Set(i / 80, i % 80, 'x', 0x07);
+  page.Set(0, 1, 'u', 0x01);
+  page.Set(0, 2, 'U', 0x09);
+  page.Set(0, 3, 'b', 0x10);
+  pc::terminal::ComposeText(screen, page.bytes.data(), dac.data(), true, true, encoder.mode());
+  std::string out;
+  encoder.Encode(screen, out);
+  term.Feed(out);
+  const std::uint32_t grey = Expected(dac, 7), white = Expected(dac, 15), black = Expected(dac, 0);
+  EXPECT_FALSE(term.At(0, 0).underline);
+  EXPECT_TRUE(term.At(0, 1).underline);
+  EXPECT_EQ(term.At(0, 1).fg, grey);
+  EXPECT_TRUE(term.At(0, 2).underline);
+  EXPECT_EQ(term.At(0, 2).fg, white);
+  EXPECT_FALSE(term.At(0, 3).underline);
+  EXPECT_EQ(term.At(0, 3).fg, black);
+  EXPECT_EQ(term.At(0, 3).bg, black);
+  EXPECT_FALSE(term.At(0, 4).underline);
 }
 
 TEST_F(EncoderTest, NothingChangedWritesNothing) {
@@ -204,7 +228,7 @@ TEST(ColourModes, DefaultColoursPickTheNearestPaletteEntries) {
     Page page;
     for (int i = 0; i < 16; ++i) page.Set(0, i, 'x', static_cast<std::uint8_t>(i | (i & 7) << 4));
     Screen screen;
-    pc::terminal::ComposeColourText(screen, page.bytes.data(), dac.data(), true, mode);
+    pc::terminal::ComposeText(screen, page.bytes.data(), dac.data(), false, true, mode);
     Encoder encoder(mode);
     std::string out;
     encoder.Encode(screen, out);

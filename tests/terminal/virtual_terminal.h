@@ -14,6 +14,7 @@ struct ReadCell {
   std::uint32_t fg, bg;  // 0xRRGGBB
   int fgIndex, bgIndex;  // palette index, -1 for an RGB colour
   bool blink;
+  bool underline;
 };
 
 class VirtualTerminal {
@@ -39,6 +40,7 @@ class VirtualTerminal {
     ReadCell read{};
     read.ch = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
     read.blink = cell.attrs.blink != 0;
+    read.underline = cell.attrs.underline != 0;
     read.fgIndex = VTERM_COLOR_IS_INDEXED(&cell.fg) ? cell.fg.indexed.idx : -1;
     read.bgIndex = VTERM_COLOR_IS_INDEXED(&cell.bg) ? cell.bg.indexed.idx : -1;
     vterm_screen_convert_color_to_rgb(screen_, &cell.fg);

@@ -1,4 +1,4 @@
-// What the window draws again for a new look at the display: rows whose
+// What a backend draws again for a new look at the display: rows whose
 // bytes changed, rows in a recoloured entry, everything after a change of
 // layout; and a text screen whole whenever it shows something else.
 #include <gtest/gtest.h>
@@ -9,19 +9,19 @@
 #include <ostream>
 #include <vector>
 
-#include "pc/window/frame_cache.h"
+#include "pc/shown.h"
 
-namespace pc::window {
+namespace pc::display {
 void PrintTo(const Rows& rows, std::ostream* out) { *out << rows.first << ".." << rows.end; }
-}  // namespace pc::window
+}  // namespace pc::display
 
 namespace {
 
-using pc::window::FrameCache;
-using pc::window::Rows;
-using pc::window::Update;
+using pc::display::Change;
+using pc::display::Rows;
+using pc::display::Shown;
 
-constexpr int kWidth = pc::image::kFrameWidth;
+constexpr int kWidth = pc::kFrameWidth;
 
 // A mode-13h frame of colour 1 with rows 10..12 in colour 7 and one pixel of
 // colour 9 in row 150, over a DAC of distinct entries.
@@ -35,9 +35,17 @@ struct Look {
     for (int i = 0; i < 768; ++i) dac[i] = static_cast<std::uint8_t>(i % 64);
   }
   void Recolour(int entry) { dac[entry * 3] ^= 0x3F; }
+  // The display state of this look, its frame a view of `frame`.
+  pc::display::State State() const {
+    pc::display::State state;
+    state.mode = 0x13;
+    state.dac = dac;
+    state.frame = frame.data();
+    return state;
+  }
 };
 
-TEST(FrameCache, DrawsAgainOnlyTheRowsThatShowSomethingElse) {
+TEST(Shown, DrawsAgainOnlyTheRowsThatShowSomethingElse) {
   struct Case {
     const char* what;
     std::function<void(Look&)> change;
@@ -73,12 +81,12 @@ TEST(FrameCache, DrawsAgainOnlyTheRowsThatShowSomethingElse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Look look;
-    FrameCache cache;
-    Update update;
-    cache.TakeFrame(look.frame.data(), look.dac.data(), false, update);
+    Shown cache;
+    Change update;
+    cache.Take(look.State(), false, update);
     EXPECT_TRUE(update.whole) << "the first picture is drawn whole";
     c.change(look);
-    cache.TakeFrame(look.frame.data(), look.dac.data(), c.layoutChanged, update);
+    cache.Take(look.State(), c.layoutChanged, update);
     EXPECT_EQ(update.whole, c.whole);
     EXPECT_EQ(update.rows, c.rows);
     // What is shown from now on is the new look, drawn or not.
@@ -87,19 +95,19 @@ TEST(FrameCache, DrawsAgainOnlyTheRowsThatShowSomethingElse) {
   }
 }
 
-TEST(FrameCache, ARecolouredEntryNotInUseIsDrawnOnceARowTakesIt) {
+TEST(Shown, ARecolouredEntryNotInUseIsDrawnOnceARowTakesIt) {
   Look look;
-  FrameCache cache;
-  Update update;
-  cache.TakeFrame(look.frame.data(), look.dac.data(), false, update);
+  Shown cache;
+  Change update;
+  cache.Take(look.State(), false, update);
   look.Recolour(200);
-  cache.TakeFrame(look.frame.data(), look.dac.data(), false, update);
+  cache.Take(look.State(), false, update);
   look.frame[60 * kWidth] = 200;
-  cache.TakeFrame(look.frame.data(), look.dac.data(), false, update);
+  cache.Take(look.State(), false, update);
   EXPECT_EQ(update.rows, (std::vector<Rows>{{60, 61}}));
   // The row now uses entry 200: its next change of colour draws it again.
   look.Recolour(200);
-  cache.TakeFrame(look.frame.data(), look.dac.data(), false, update);
+  cache.Take(look.State(), false, update);
   EXPECT_EQ(update.rows, (std::vector<Rows>{{60, 61}}));
   EXPECT_FALSE(update.whole);
 }
@@ -114,8 +122,8 @@ pc::display::State TextLook() {
   return state;
 }
 
-TEST(FrameCache, DrawsATextScreenWholeWhenItShowsSomethingElse) {
-  constexpr std::uint64_t kCursorTurn = pc::image::kCursorBlinkFrames;
+TEST(Shown, DrawsATextScreenWholeWhenItShowsSomethingElse) {
+  constexpr std::uint64_t kCursorTurn = pc::display::kCursorBlinkFrames;
   struct Case {
     const char* what;
     std::function<void(pc::display::State&)> change;
@@ -126,7 +134,7 @@ TEST(FrameCache, DrawsATextScreenWholeWhenItShowsSomethingElse) {
       {"nothing changed", [](pc::display::State&) {}, 0, false, false},
       {"a later frame in the same phases", [](pc::display::State&) {}, kCursorTurn - 1, false, false},
       {"the cursor's phase turned", [](pc::display::State&) {}, kCursorTurn, false, true},
-      {"blinking text's phase turned", [](pc::display::State&) {}, pc::image::kTextBlinkFrames, false, true},
+      {"blinking text's phase turned", [](pc::display::State&) {}, pc::display::kTextBlinkFrames, false, true},
       {"a character", [](pc::display::State& s) { s.page[2 * 81] = 'A'; }, 0, false, true},
       {"an attribute", [](pc::display::State& s) { s.page[2 * 81 + 1] = 0x1E; }, 0, false, true},
       {"the cursor moved", [](pc::display::State& s) { s.cursorColumn = 4; }, 0, false, true},
@@ -143,39 +151,42 @@ TEST(FrameCache, DrawsATextScreenWholeWhenItShowsSomethingElse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     pc::display::State look = TextLook();
-    FrameCache cache;
-    Update update;
-    cache.TakeText(look, 0, false, update);
+    Shown cache;
+    Change update;
+    cache.Take(look, false, update);
     EXPECT_TRUE(update.whole) << "the first picture is drawn whole";
     c.change(look);
-    cache.TakeText(look, c.frame, c.layoutChanged, update);
+    look.PhasesAt(c.frame);
+    cache.Take(look, c.layoutChanged, update);
     EXPECT_EQ(update.whole, c.whole);
     EXPECT_TRUE(update.rows.empty());
-    const pc::image::TextScreen text = cache.Text();
-    const pc::image::TextScreen expected = pc::image::TextScreenOf(look, c.whole ? c.frame : 0);
-    EXPECT_TRUE(std::equal(look.page.begin(), look.page.end(), text.page));
-    EXPECT_EQ(text.cursorColumn, expected.cursorColumn);
-    EXPECT_EQ(text.cursorVisible, expected.cursorVisible);
-    EXPECT_EQ(text.blinkVisible, expected.blinkVisible);
-    EXPECT_EQ(text.monochrome, expected.monochrome);
+    // What is shown: the new look where it was drawn, else the one before.
+    const pc::display::State& shown = cache.Now();
+    const std::uint64_t shownFrame = c.whole ? c.frame : 0;
+    EXPECT_TRUE(std::equal(look.page.begin(), look.page.end(), shown.page.begin()));
+    EXPECT_EQ(shown.cursorColumn, look.cursorColumn);
+    EXPECT_EQ(shown.cursorVisible, pc::display::CursorVisibleAt(shownFrame));
+    EXPECT_EQ(shown.blinkVisible, pc::display::BlinkVisibleAt(shownFrame));
+    EXPECT_EQ(shown.monochrome(), look.monochrome());
   }
 }
 
 // A change between the two kinds of picture is drawn whole, even where the
 // DAC stayed as it was.
-TEST(FrameCache, DrawsWholeBetweenTextAndModeThirteen) {
-  Look frame;
+TEST(Shown, DrawsWholeBetweenTextAndModeThirteen) {
   pc::display::State text = TextLook();
-  FrameCache cache;
-  Update update;
-  cache.TakeText(text, 0, false, update);
-  cache.TakeFrame(frame.frame.data(), text.dac.data(), false, update);
+  Shown cache;
+  Change update;
+  cache.Take(text, false, update);
+  Look sameDac;
+  sameDac.dac = text.dac;
+  cache.Take(sameDac.State(), false, update);
   EXPECT_TRUE(update.whole);
   EXPECT_TRUE(cache.Graphics());
-  cache.TakeText(text, 0, false, update);
+  cache.Take(text, false, update);
   EXPECT_TRUE(update.whole);
   EXPECT_FALSE(cache.Graphics());
-  cache.TakeText(text, 0, false, update);
+  cache.Take(text, false, update);
   EXPECT_FALSE(update.Any());
 }
 
