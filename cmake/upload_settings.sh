@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Sourced by ./dev and web/build.sh: the upload details a build of the kit is
+# Sourced by ./dev and pc/web/build.sh: the upload details a build of the kit is
 # made with, so that every build (build/, the sanitizer's, the package's, the
 # benchmarks', the web's) writes the same header.
 #   upload_settings_from BUILD

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # upload_settings_test.sh SOURCE_DIR
-# The upload details that ./dev and web/build.sh give every build they make
+# The upload details that ./dev and pc/web/build.sh give every build they make
 # from build/: the environment over build/'s cache over the default, and the
 # values, odd characters and all, compiled into the header of a build
 # configured with them; the cache entries removed, that build is back on the

@@ -1,9 +1,9 @@
 #!/bin/bash
 # Builds the programs for the web with emscripten, the converters taken from
-# a native build.  Usage: web/build.sh NATIVE_BUILD WEB_BUILD
+# a native build.  Usage: pc/web/build.sh NATIVE_BUILD WEB_BUILD
 set -eu
 native=$(realpath "$1") web=$2
-source=$(CDPATH='' cd -- "$(dirname -- "$0")/.." && pwd)
+source=$(CDPATH='' cd -- "$(dirname -- "$0")/../.." && pwd)
 if ! command -v emcmake >/dev/null; then
   echo "emscripten is not installed (./dev web installs it)" >&2
   exit 1

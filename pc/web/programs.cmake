@@ -1,12 +1,15 @@
-# The web build's programs: the same mains as natively, linked for node (the
-# headless backend) with the file system of the host under them.
+# The web build's programs, made at the end of the root's folder (after the
+# programs' libraries and the programs themselves, whose options this sets):
+# the same mains as natively, linked for node (the headless backend) with the
+# file system of the host under them.
 foreach(program appgen loader)
   target_link_options(${program} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 endforeach()
 
-# The same mains again for the page, into the static site in site/: the web
-# backend, Asyncify for its wait, an in-memory file system, started by the
-# page (at the visitor's first click or key) rather than on load.
+# The same mains again for the page, into the static site in the build's
+# site/: the web backend, Asyncify for its wait, an in-memory file system,
+# started by the page (at the visitor's first click or key) rather than on
+# load.
 set(site ${CMAKE_BINARY_DIR}/site)
 set(page_options -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sINVOKE_RUN=0
                  -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
@@ -24,7 +27,7 @@ set(loader_factory mvtLoader)
 foreach(program appgen loader)
   target_link_options(${program}_page PRIVATE ${page_options} -sMODULARIZE=1 -sEXPORT_NAME=${${program}_factory})
   # The settings' script is linked into both builds of each program.
-  set_property(TARGET ${program} ${program}_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/environment.js)
+  set_property(TARGET ${program} ${program}_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/environment.js)
   set_target_properties(${program}_page PROPERTIES OUTPUT_NAME ${program} RUNTIME_OUTPUT_DIRECTORY ${site})
 endforeach()
 
@@ -33,8 +36,8 @@ set(site_files index.html appgen.html loader.html page.js page.css sound.js)
 set(site_outputs "")
 foreach(file IN LISTS site_files)
   add_custom_command(OUTPUT ${site}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/site/${file} ${site}/${file}
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/site/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/site/${file} ${site}/${file}
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/site/${file}
     VERBATIM)
   list(APPEND site_outputs ${site}/${file})
 endforeach()
