@@ -71,10 +71,11 @@ TEST(SoundDevice, FileOutputHoldsTheSourcesSamples) {
   std::atomic<std::uint64_t> pulled{0};
   {
     auto device = pc::sound::Make();
-    // A ramp on the left, its negative on the right.
+    // A ramp on the left from 1, its negative on the right: never the silence
+    // that the device's thread may write before it is unpaused.
     ASSERT_TRUE(device->Open(kRate, [&pulled](std::int16_t* samples, std::size_t frames) {
       for (std::size_t i = 0; i < frames; ++i) {
-        const auto v = static_cast<std::int16_t>((pulled + i) % 1000);
+        const auto v = static_cast<std::int16_t>((pulled + i) % 1000 + 1);
         samples[2 * i] = v;
         samples[2 * i + 1] = static_cast<std::int16_t>(-v);
       }
@@ -83,11 +84,16 @@ TEST(SoundDevice, FileOutputHoldsTheSourcesSamples) {
     ASSERT_TRUE(WaitFor([&] { return pulled.load() >= 3 * 4096; }));
   }
   const std::string bytes = ReadBytes(file);
-  ASSERT_GE(bytes.size(), 2 * 4096 * 4u);
   const auto* s = reinterpret_cast<const std::int16_t*>(bytes.data());
+  const std::size_t frames = bytes.size() / 4;
+  // A busy machine may let the thread write a block of silence first.
+  std::size_t first = 0;
+  while (first < frames && s[2 * first] == 0 && s[2 * first + 1] == 0) ++first;
+  ASSERT_GE(frames - first, 2 * 4096u);
   for (std::size_t i = 0; i < 2 * 4096; ++i) {
-    ASSERT_EQ(s[2 * i], static_cast<std::int16_t>(i % 1000)) << i;
-    ASSERT_EQ(s[2 * i + 1], static_cast<std::int16_t>(-(static_cast<int>(i) % 1000))) << i;
+    const auto v = static_cast<int>(i % 1000 + 1);
+    ASSERT_EQ(s[2 * (first + i)], static_cast<std::int16_t>(v)) << i;
+    ASSERT_EQ(s[2 * (first + i) + 1], static_cast<std::int16_t>(-v)) << i;
   }
 }
 
