@@ -16,6 +16,7 @@
 #include "pc/audio.h"
 #include "pc/clock.h"
 #include "pc/display.h"
+#include "pc/host_clock.h"
 #include "pc/image/image.h"
 #include "pc/image/scale.h"
 #include "pc/keyboard.h"
@@ -68,16 +69,17 @@ WebBackend* current = nullptr;
 
 class WebBackend final : public Backend {
  public:
-  WebBackend() : start_(emscripten_get_now()) { current = this; }
+  WebBackend() { current = this; }
   ~WebBackend() override {
     Stop();
     if (current == this) current = nullptr;
   }
 
-  void Start() override { start_ = emscripten_get_now(); }
+  void Start() override { hostClock_.Restart(); }
   void Stop() override { CloseAudio(); }
 
-  std::uint64_t Now() override { return static_cast<std::uint64_t>((emscripten_get_now() - start_) * 1000.0); }
+  // Emscripten's steady clock is the page's monotonic clock (performance.now()).
+  std::uint64_t Now() override { return hostClock_.Micros(); }
 
   // The one place the program yields: sleeps up to the next display frame
   // at most, so that keys and the picture are taken at the display rate.
@@ -208,7 +210,7 @@ class WebBackend final : public Backend {
     mvt_page_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), width, height);
   }
 
-  double start_;
+  clock::HostClock hostClock_;
   AudioSource source_;
   SoundClock clock_;
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(image::kTextWidth * image::kTextHeight);
