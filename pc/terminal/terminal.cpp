@@ -20,12 +20,12 @@
 #include "pc/host.h"
 #include "pc/host_clock.h"
 #include "pc/keyboard.h"
+#include "pc/refresh.h"
 #include "pc/settings.h"
 #include "pc/sound/quiet.h"
 #include "pc/sound/sound.h"
 #include "pc/terminal/keys.h"
 #include "pc/terminal/composer.h"
-#include "pc/terminal/schedule.h"
 #include "pc/terminal/screen.h"
 #include "pc/terminal/size_notice.h"
 #include "pc/terminal/tty.h"
@@ -40,6 +40,16 @@ constexpr int kDrainMs = 1000;
 constexpr std::uint64_t kCtrlCTwiceMicros = 1000000;
 // What an end by Ctrl-C returns, as an interrupt's end does.
 constexpr int kInterruptedCode = 128 + SIGINT;
+// Text, and mode 13h while the program does not wait for retraces, by the
+// clock: once a display frame at most. A program drawing frames, at every
+// second retrace it waits for (35 times a second): a slow terminal gets
+// fewer pictures, and the program never waits for it. One that has not
+// waited for a retrace for 3 frames is not drawing frames: its picture is
+// shown by the clock, as text is.
+constexpr refresh::Rates kRefreshRates{.framesPerRetrace = 2,
+                                       .clockMicros = clock::kFrameMicros,
+                                       .staleMicros = 3 * clock::kFrameMicros,
+                                       .staleSince = refresh::StaleSince::kRetrace};
 
 std::string WrittenFilesLine();
 
@@ -313,7 +323,7 @@ class TerminalBackend final : public Backend {
   // this one waits for the next chance, and then shows the display as it is.
   void Refresh(std::uint64_t now) {
     if (writer_.Busy() && !writer_.Flush()) return;
-    schedule_.Refreshed(now);
+    schedule_.Refreshed(now, Graphics());
     changed_ = false;
     if (!tty::Active() || !fits_) return;
     // The terminal blinks text and its cursor by itself: the state is taken
@@ -339,7 +349,7 @@ class TerminalBackend final : public Backend {
   std::string out_;
   std::vector<keyboard::Key> keys_;
   clock::HostClock clock_;
-  RefreshSchedule schedule_;
+  refresh::Policy schedule_{kRefreshRates};
   std::uint64_t escDeadline_ = 0;
   std::uint64_t lastCtrlC_ = kNever;  // host time of the Ctrl-C just before, if the key before was one
   std::string echo_;

@@ -20,6 +20,7 @@
 #include "pc/image/image.h"
 #include "pc/image/scale.h"
 #include "pc/keyboard.h"
+#include "pc/refresh.h"
 #include "pc/shown.h"
 #include "pc/web/keys.h"
 #include "pc/web/sound_clock.h"
@@ -61,9 +62,14 @@ constexpr std::size_t kAudioFrames = 16384;
 
 namespace {
 
-// In mode 13h, a program that stops waiting for retraces (a key wait over a
-// still picture) still gets its picture refreshed after this long.
-constexpr std::uint64_t kStaleMicros = 4 * clock::kFrameMicros;
+// Each retrace the program waits for refreshes the picture. In mode 13h, a
+// program that stops waiting for them (a key wait over a still picture)
+// still gets its picture refreshed 4 frames after the one before; text is
+// looked at whenever the program yields.
+constexpr refresh::Rates kRefreshRates{.framesPerRetrace = 1,
+                                       .clockMicros = 0,
+                                       .staleMicros = 4 * clock::kFrameMicros,
+                                       .staleSince = refresh::StaleSince::kPicture};
 class WebBackend;
 WebBackend* current = nullptr;
 
@@ -165,11 +171,9 @@ class WebBackend final : public Backend {
   // the text page whenever what it shows has changed, blink and cursor
   // phases included.
   void Refresh(std::uint64_t now, bool retrace) {
-    if (display::Graphics()) {
-      if (!retrace && shown_.Graphics() && now - lastFrame_ < kStaleMicros) return;
-      lastFrame_ = now;
-    }
+    if (!retrace && !refresh_.Due(display::Graphics(), now)) return;
     display::Look(look_, clock::FrameAt(now));
+    refresh_.Refreshed(now, look_.graphics());
     shown_.Take(look_, false, change_);
     if (look_.graphics()) {
       ShowFrame();
@@ -221,7 +225,7 @@ class WebBackend final : public Backend {
   display::State look_;
   display::Shown shown_;
   display::Change change_;
-  std::uint64_t lastFrame_ = 0;
+  refresh::Policy refresh_{kRefreshRates};
 };
 
 }  // namespace
