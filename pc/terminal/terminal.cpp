@@ -24,8 +24,8 @@
 #include "pc/settings.h"
 #include "pc/sound/quiet.h"
 #include "pc/sound/sound.h"
-#include "pc/terminal/keys.h"
 #include "pc/terminal/composer.h"
+#include "pc/terminal/input.h"
 #include "pc/terminal/screen.h"
 #include "pc/terminal/size_notice.h"
 #include "pc/terminal/tty.h"
@@ -36,10 +36,6 @@ namespace {
 constexpr std::uint64_t kNever = ~std::uint64_t{0};
 // How long the last refresh may take to reach the terminal on the way out.
 constexpr int kDrainMs = 1000;
-// A second Ctrl-C within this long of the first ends the run.
-constexpr std::uint64_t kCtrlCTwiceMicros = 1000000;
-// What an end by Ctrl-C returns, as an interrupt's end does.
-constexpr int kInterruptedCode = 128 + SIGINT;
 // Text, and mode 13h while the program does not wait for retraces, by the
 // clock: once a display frame at most. A program drawing frames, at every
 // second retrace it waits for (35 times a second): a slow terminal gets
@@ -60,7 +56,7 @@ class TerminalBackend final : public Backend {
         soundModule_(soundModule),
         encoder_(mode),
         composer_(mode),
-        decoder_(term_.c_str(), escDelayMs) {}
+        input_(term_.c_str(), escDelayMs) {}
 
   ~TerminalBackend() override { Stop(); }
 
@@ -106,7 +102,7 @@ class TerminalBackend final : public Backend {
       if (changed_ && schedule_.ByTheClock(Graphics(), now) && !writer_.Busy()) {
         until = std::min(until, schedule_.Next());
       }
-      if (decoder_.Waiting()) until = std::min(until, escDeadline_);
+      until = std::min(until, input_.Deadline());
       Sleep(until);
     }
   }
@@ -241,35 +237,10 @@ class TerminalBackend final : public Backend {
     while (look) {
       const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
       if (n <= 0) break;
-      keys_.clear();
-      decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), keys_);
-      Type();
-      if (decoder_.Waiting()) escDeadline_ = Now() + static_cast<std::uint64_t>(decoder_.escDelayMs()) * 1000u;
+      input_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), Now());
       if (static_cast<std::size_t>(n) < sizeof buf) break;
     }
-    if (decoder_.Waiting() && Now() >= escDeadline_) {
-      keys_.clear();
-      decoder_.Flush(keys_);
-      Type();
-    }
-  }
-
-  // Ctrl-C is a key, as it was on DOS with Ctrl-Break checking off; pressed
-  // again within a second, it ends the run on any screen, as an interrupt
-  // would. Time on the host's clock: the press is the person's, not the program's.
-  void Type() {
-    for (const keyboard::Key& key : keys_) {
-      if (key.ascii == keyboard::CtrlLetter('C')) {
-        const std::uint64_t now = clock_.Micros();
-        if (lastCtrlC_ != kNever && now - lastCtrlC_ <= kCtrlCTwiceMicros) {
-          throw ProgramEnd{kInterruptedCode, {}};
-        }
-        lastCtrlC_ = now;
-      } else {
-        lastCtrlC_ = kNever;
-      }
-      keyboard::Push(key);
-    }
+    input_.Expire(Now());
   }
 
   void TakeSize() {
@@ -296,15 +267,10 @@ class TerminalBackend final : public Backend {
       if (tty::Active()) {
         char buf[256];
         ssize_t n;
-        keys_.clear();
-        while ((n = ::read(STDIN_FILENO, buf, sizeof buf)) > 0) {
-          decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), keys_);
-        }
-        decoder_.Flush(keys_);
-        for (const keyboard::Key& key : keys_) {
-          if (key.ascii == keyboard::CtrlLetter('C')) {
-            throw ProgramEnd{kInterruptedCode, "ended with Ctrl-C while the terminal was too small"};
-          }
+        std::string read;
+        while ((n = ::read(STDIN_FILENO, buf, sizeof buf)) > 0) read.append(buf, static_cast<std::size_t>(n));
+        if (input_.Dropped(read)) {
+          throw ProgramEnd{kInterruptedCode, "ended with Ctrl-C while the terminal was too small"};
         }
       }
       if (events.resized || events.resumed) break;
@@ -344,14 +310,11 @@ class TerminalBackend final : public Backend {
   Composer composer_;
   tty::Writer writer_;
   display::State look_;  // the display as the latest refresh found it
-  KeyDecoder decoder_;
+  Input input_;
   Screen screen_;
   std::string out_;
-  std::vector<keyboard::Key> keys_;
   clock::HostClock clock_;
   refresh::Policy schedule_{kRefreshRates};
-  std::uint64_t escDeadline_ = 0;
-  std::uint64_t lastCtrlC_ = kNever;  // host time of the Ctrl-C just before, if the key before was one
   std::string echo_;
   bool started_ = false;
   bool changed_ = true;
