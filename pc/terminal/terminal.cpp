@@ -1,17 +1,11 @@
 #include "pc/terminal/terminal.h"
 
-#include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <optional>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,11 +23,11 @@
 #include "pc/terminal/screen.h"
 #include "pc/terminal/size_notice.h"
 #include "pc/terminal/tty.h"
+#include "pc/terminal/wait.h"
 
 namespace pc::terminal {
 namespace {
 
-constexpr std::uint64_t kNever = ~std::uint64_t{0};
 // How long the last refresh may take to reach the terminal on the way out.
 constexpr int kDrainMs = 1000;
 // Text, and mode 13h while the program does not wait for retraces, by the
@@ -109,7 +103,7 @@ class TerminalBackend final : public Backend {
 
   void Poll() override {
     changed_ = true;
-    lookDue_ = true;  // a program that polls for keys gets them at once
+    looks_.Due();  // a program that polls for keys gets them at once
     TakeEvents();
     const std::uint64_t now = Now();
     if (schedule_.Due(Graphics(), now)) Refresh(now);
@@ -164,34 +158,14 @@ class TerminalBackend final : public Backend {
   }
 
  private:
-  // Sleeps in poll() on the terminal and the signal pipe until `until` (in
-  // Now() time) or until input or a signal arrives.
+  // Sleeps until `until` (in Now() time), or until input or a signal
+  // arrives, or the terminal takes more of a pending refresh. While the
+  // terminal is not ours (stopped and continued in the background), its
+  // input is not read.
   void Sleep(std::uint64_t until) {
-    // Also woken when the terminal takes more of a pending refresh.
-    pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {tty::WakeFd(), POLLIN, 0}, {writer_.fd(), POLLOUT, 0}};
-    if (!writer_.Busy()) fds[2].fd = -1;
-    const int count = 3;
-    timespec timeout{};
-    const std::uint64_t now = Now();
-    const std::uint64_t wait = until > now ? until - now : 0;
-    timespec* limit = nullptr;
-    if (until != kNever) {
-      timeout.tv_sec = static_cast<time_t>(wait / 1000000u);
-      timeout.tv_nsec = static_cast<long>(wait % 1000000u) * 1000;
-      limit = &timeout;
-    }
-    // While the terminal is not ours (stopped and continued in the
-    // background), its input is not read.
-    if (!tty::Active()) fds[0].fd = -1;
-    const int ready = ppoll(fds, static_cast<nfds_t>(count), limit, nullptr);
-    if (ready != 0 && (ready < 0 || fds[0].revents != 0 || fds[1].revents != 0)) lookDue_ = true;
-    lastLook_ = Now();  // whatever was there, poll has seen
-    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      raise(SIGHUP);  // the terminal has gone: end as a hangup does
-      // Started with hangups ignored (nohup), the run still cannot go on.
-      throw ProgramEnd{128 + SIGHUP, "the terminal has gone"};
-    }
-    if (ready > 0 && fds[2].revents != 0) writer_.Flush();
+    const Woken woken = terminal::Sleep(clock_, until, tty::Active(), writer_.Busy() ? writer_.fd() : -1);
+    looks_.Slept(Now(), woken.readable);  // whatever was there, poll has seen
+    if (woken.writable) writer_.Flush();
   }
 
   // The device closed, SDL's audio with it, and standard error back.
@@ -204,17 +178,10 @@ class TerminalBackend final : public Backend {
   // retraces the program waits for.
   static bool Graphics() { return display::Graphics(); }
 
-  // The terminal's input and the signal pipe are read when the last sleep
-  // found them readable (what comes while the program runs wakes the next
-  // sleep at once), and when no sleep has looked at them for a frame: a wait
-  // that sleeps would otherwise cost two reads that find nothing.
+  // The terminal's input and the signal pipe, when it is time to look at
+  // them (wait.h says when).
   void TakeEvents() {
-    const std::uint64_t now = Now();
-    const bool look = lookDue_ || now >= lastLook_ + clock::kFrameMicros;
-    if (look) {
-      lookDue_ = false;
-      lastLook_ = now;
-    }
+    const bool look = looks_.Take(Now());
     const tty::Events events = tty::TakeEvents(look);
     if (events.resumed) {
       // Back from a stop: take the terminal again once it is ours.
@@ -261,7 +228,7 @@ class TerminalBackend final : public Backend {
     if (tty::Active()) tty::Write(SizeNotice(columns_, rows_));
     Invalidate();
     for (;;) {
-      Sleep(kNever);
+      Sleep(kNoLimit);
       const tty::Events events = tty::TakeEvents();
       if (events.resumed && !tty::Active()) tty::Enter(term_.rfind("linux", 0) == 0);
       if (tty::Active()) {
@@ -319,8 +286,7 @@ class TerminalBackend final : public Backend {
   bool started_ = false;
   bool changed_ = true;
   bool fits_ = true;
-  bool lookDue_ = true;         // the input or the signal pipe may hold something
-  std::uint64_t lastLook_ = 0;  // when they were read or polled last
+  Looks looks_;
   int columns_ = kColumns, rows_ = kRows;
 };
 
