@@ -72,12 +72,8 @@ void DrawFrame(const std::uint8_t* frame, const Colours& colours, std::uint32_t*
 void DrawFrameRows(const std::uint8_t* frame, const Colours& colours, std::uint32_t* out, std::size_t pitch,
                    int firstRow, int endRow);
 
-// The text screen of a display state (which it points into), in the state's
-// phases or in those of display frame `frame`.
+// The text screen of a display state (which it points into), in its phases.
 TextScreen TextScreenOf(const display::State& state);
-TextScreen TextScreenOf(const display::State& state, std::uint64_t frame);
-// Whether the machine is in mode 13h (otherwise it shows a text page).
-bool GraphicsMode();
 
 // What the monitor shows now (at display frame `frame` for the blink phases).
 Picture RenderScreen();

@@ -116,8 +116,6 @@ void DrawText(const TextScreen& screen, std::uint32_t* out, std::size_t pitch) {
   }
 }
 
-bool GraphicsMode() { return display::Graphics(); }
-
 TextScreen TextScreenOf(const display::State& state) {
   TextScreen screen;
   screen.page = state.page.data();
@@ -129,13 +127,6 @@ TextScreen TextScreenOf(const display::State& state) {
   screen.cursorRow = state.cursorRow;
   screen.cursorColumn = state.cursorColumn;
   screen.cursorShape = state.cursorShape;
-  return screen;
-}
-
-TextScreen TextScreenOf(const display::State& state, std::uint64_t frame) {
-  TextScreen screen = TextScreenOf(state);
-  screen.blinkVisible = display::BlinkVisibleAt(frame);
-  screen.cursorVisible = display::CursorVisibleAt(frame);
   return screen;
 }
 

@@ -1,17 +1,11 @@
 #include "pc/terminal/terminal.h"
 
-#include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <optional>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,26 +14,32 @@
 #include "pc/host.h"
 #include "pc/host_clock.h"
 #include "pc/keyboard.h"
+#include "pc/refresh.h"
 #include "pc/settings.h"
 #include "pc/sound/quiet.h"
 #include "pc/sound/sound.h"
-#include "pc/terminal/keys.h"
 #include "pc/terminal/composer.h"
-#include "pc/terminal/schedule.h"
+#include "pc/terminal/input.h"
 #include "pc/terminal/screen.h"
 #include "pc/terminal/size_notice.h"
 #include "pc/terminal/tty.h"
+#include "pc/terminal/wait.h"
 
 namespace pc::terminal {
 namespace {
 
-constexpr std::uint64_t kNever = ~std::uint64_t{0};
 // How long the last refresh may take to reach the terminal on the way out.
 constexpr int kDrainMs = 1000;
-// A second Ctrl-C within this long of the first ends the run.
-constexpr std::uint64_t kCtrlCTwiceMicros = 1000000;
-// What an end by Ctrl-C returns, as an interrupt's end does.
-constexpr int kInterruptedCode = 128 + SIGINT;
+// Text, and mode 13h while the program does not wait for retraces, by the
+// clock: once a display frame at most. A program drawing frames, at every
+// second retrace it waits for (35 times a second): a slow terminal gets
+// fewer pictures, and the program never waits for it. One that has not
+// waited for a retrace for 3 frames is not drawing frames: its picture is
+// shown by the clock, as text is.
+constexpr refresh::Rates kRefreshRates{.framesPerRetrace = 2,
+                                       .clockMicros = clock::kFrameMicros,
+                                       .staleMicros = 3 * clock::kFrameMicros,
+                                       .staleSince = refresh::StaleSince::kRetrace};
 
 std::string WrittenFilesLine();
 
@@ -50,7 +50,7 @@ class TerminalBackend final : public Backend {
         soundModule_(soundModule),
         encoder_(mode),
         composer_(mode),
-        decoder_(term_.c_str(), escDelayMs) {}
+        input_(term_.c_str(), escDelayMs) {}
 
   ~TerminalBackend() override { Stop(); }
 
@@ -96,14 +96,14 @@ class TerminalBackend final : public Backend {
       if (changed_ && schedule_.ByTheClock(Graphics(), now) && !writer_.Busy()) {
         until = std::min(until, schedule_.Next());
       }
-      if (decoder_.Waiting()) until = std::min(until, escDeadline_);
+      until = std::min(until, input_.Deadline());
       Sleep(until);
     }
   }
 
   void Poll() override {
     changed_ = true;
-    lookDue_ = true;  // a program that polls for keys gets them at once
+    looks_.Due();  // a program that polls for keys gets them at once
     TakeEvents();
     const std::uint64_t now = Now();
     if (schedule_.Due(Graphics(), now)) Refresh(now);
@@ -158,34 +158,14 @@ class TerminalBackend final : public Backend {
   }
 
  private:
-  // Sleeps in poll() on the terminal and the signal pipe until `until` (in
-  // Now() time) or until input or a signal arrives.
+  // Sleeps until `until` (in Now() time), or until input or a signal
+  // arrives, or the terminal takes more of a pending refresh. While the
+  // terminal is not ours (stopped and continued in the background), its
+  // input is not read.
   void Sleep(std::uint64_t until) {
-    // Also woken when the terminal takes more of a pending refresh.
-    pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {tty::WakeFd(), POLLIN, 0}, {writer_.fd(), POLLOUT, 0}};
-    if (!writer_.Busy()) fds[2].fd = -1;
-    const int count = 3;
-    timespec timeout{};
-    const std::uint64_t now = Now();
-    const std::uint64_t wait = until > now ? until - now : 0;
-    timespec* limit = nullptr;
-    if (until != kNever) {
-      timeout.tv_sec = static_cast<time_t>(wait / 1000000u);
-      timeout.tv_nsec = static_cast<long>(wait % 1000000u) * 1000;
-      limit = &timeout;
-    }
-    // While the terminal is not ours (stopped and continued in the
-    // background), its input is not read.
-    if (!tty::Active()) fds[0].fd = -1;
-    const int ready = ppoll(fds, static_cast<nfds_t>(count), limit, nullptr);
-    if (ready != 0 && (ready < 0 || fds[0].revents != 0 || fds[1].revents != 0)) lookDue_ = true;
-    lastLook_ = Now();  // whatever was there, poll has seen
-    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      raise(SIGHUP);  // the terminal has gone: end as a hangup does
-      // Started with hangups ignored (nohup), the run still cannot go on.
-      throw ProgramEnd{128 + SIGHUP, "the terminal has gone"};
-    }
-    if (ready > 0 && fds[2].revents != 0) writer_.Flush();
+    const Woken woken = terminal::Sleep(clock_, until, tty::Active(), writer_.Busy() ? writer_.fd() : -1);
+    looks_.Slept(Now(), woken.readable);  // whatever was there, poll has seen
+    if (woken.writable) writer_.Flush();
   }
 
   // The device closed, SDL's audio with it, and standard error back.
@@ -198,17 +178,10 @@ class TerminalBackend final : public Backend {
   // retraces the program waits for.
   static bool Graphics() { return display::Graphics(); }
 
-  // The terminal's input and the signal pipe are read when the last sleep
-  // found them readable (what comes while the program runs wakes the next
-  // sleep at once), and when no sleep has looked at them for a frame: a wait
-  // that sleeps would otherwise cost two reads that find nothing.
+  // The terminal's input and the signal pipe, when it is time to look at
+  // them (wait.h says when).
   void TakeEvents() {
-    const std::uint64_t now = Now();
-    const bool look = lookDue_ || now >= lastLook_ + clock::kFrameMicros;
-    if (look) {
-      lookDue_ = false;
-      lastLook_ = now;
-    }
+    const bool look = looks_.Take(Now());
     const tty::Events events = tty::TakeEvents(look);
     if (events.resumed) {
       // Back from a stop: take the terminal again once it is ours.
@@ -231,35 +204,10 @@ class TerminalBackend final : public Backend {
     while (look) {
       const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
       if (n <= 0) break;
-      keys_.clear();
-      decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), keys_);
-      Type();
-      if (decoder_.Waiting()) escDeadline_ = Now() + static_cast<std::uint64_t>(decoder_.escDelayMs()) * 1000u;
+      input_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), Now());
       if (static_cast<std::size_t>(n) < sizeof buf) break;
     }
-    if (decoder_.Waiting() && Now() >= escDeadline_) {
-      keys_.clear();
-      decoder_.Flush(keys_);
-      Type();
-    }
-  }
-
-  // Ctrl-C is a key, as it was on DOS with Ctrl-Break checking off; pressed
-  // again within a second, it ends the run on any screen, as an interrupt
-  // would. Time on the host's clock: the press is the person's, not the program's.
-  void Type() {
-    for (const keyboard::Key& key : keys_) {
-      if (key.ascii == keyboard::CtrlLetter('C')) {
-        const std::uint64_t now = clock_.Micros();
-        if (lastCtrlC_ != kNever && now - lastCtrlC_ <= kCtrlCTwiceMicros) {
-          throw ProgramEnd{kInterruptedCode, {}};
-        }
-        lastCtrlC_ = now;
-      } else {
-        lastCtrlC_ = kNever;
-      }
-      keyboard::Push(key);
-    }
+    input_.Expire(Now());
   }
 
   void TakeSize() {
@@ -280,21 +228,16 @@ class TerminalBackend final : public Backend {
     if (tty::Active()) tty::Write(SizeNotice(columns_, rows_));
     Invalidate();
     for (;;) {
-      Sleep(kNever);
+      Sleep(kNoLimit);
       const tty::Events events = tty::TakeEvents();
       if (events.resumed && !tty::Active()) tty::Enter(term_.rfind("linux", 0) == 0);
       if (tty::Active()) {
         char buf[256];
         ssize_t n;
-        keys_.clear();
-        while ((n = ::read(STDIN_FILENO, buf, sizeof buf)) > 0) {
-          decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), keys_);
-        }
-        decoder_.Flush(keys_);
-        for (const keyboard::Key& key : keys_) {
-          if (key.ascii == keyboard::CtrlLetter('C')) {
-            throw ProgramEnd{kInterruptedCode, "ended with Ctrl-C while the terminal was too small"};
-          }
+        std::string read;
+        while ((n = ::read(STDIN_FILENO, buf, sizeof buf)) > 0) read.append(buf, static_cast<std::size_t>(n));
+        if (input_.Dropped(read)) {
+          throw ProgramEnd{kInterruptedCode, "ended with Ctrl-C while the terminal was too small"};
         }
       }
       if (events.resized || events.resumed) break;
@@ -313,7 +256,7 @@ class TerminalBackend final : public Backend {
   // this one waits for the next chance, and then shows the display as it is.
   void Refresh(std::uint64_t now) {
     if (writer_.Busy() && !writer_.Flush()) return;
-    schedule_.Refreshed(now);
+    schedule_.Refreshed(now, Graphics());
     changed_ = false;
     if (!tty::Active() || !fits_) return;
     // The terminal blinks text and its cursor by itself: the state is taken
@@ -334,20 +277,16 @@ class TerminalBackend final : public Backend {
   Composer composer_;
   tty::Writer writer_;
   display::State look_;  // the display as the latest refresh found it
-  KeyDecoder decoder_;
+  Input input_;
   Screen screen_;
   std::string out_;
-  std::vector<keyboard::Key> keys_;
   clock::HostClock clock_;
-  RefreshSchedule schedule_;
-  std::uint64_t escDeadline_ = 0;
-  std::uint64_t lastCtrlC_ = kNever;  // host time of the Ctrl-C just before, if the key before was one
+  refresh::Policy schedule_{kRefreshRates};
   std::string echo_;
   bool started_ = false;
   bool changed_ = true;
   bool fits_ = true;
-  bool lookDue_ = true;         // the input or the signal pipe may hold something
-  std::uint64_t lastLook_ = 0;  // when they were read or polled last
+  Looks looks_;
   int columns_ = kColumns, rows_ = kRows;
 };
 

@@ -11,17 +11,17 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "pc/audio.h"
 #include "pc/clock.h"
 #include "pc/display.h"
+#include "pc/host_clock.h"
 #include "pc/image/image.h"
 #include "pc/image/scale.h"
 #include "pc/keyboard.h"
-#include "pc/memory.h"
-#include "pc/ports.h"
+#include "pc/refresh.h"
+#include "pc/shown.h"
 #include "pc/web/keys.h"
 #include "pc/web/sound_clock.h"
 
@@ -62,24 +62,30 @@ constexpr std::size_t kAudioFrames = 16384;
 
 namespace {
 
-// In mode 13h, a program that stops waiting for retraces (a key wait over a
-// still picture) still gets its picture refreshed after this long.
-constexpr std::uint64_t kStaleMicros = 4 * clock::kFrameMicros;
+// Each retrace the program waits for refreshes the picture. In mode 13h, a
+// program that stops waiting for them (a key wait over a still picture)
+// still gets its picture refreshed 4 frames after the one before; text is
+// looked at whenever the program yields.
+constexpr refresh::Rates kRefreshRates{.framesPerRetrace = 1,
+                                       .clockMicros = 0,
+                                       .staleMicros = 4 * clock::kFrameMicros,
+                                       .staleSince = refresh::StaleSince::kPicture};
 class WebBackend;
 WebBackend* current = nullptr;
 
 class WebBackend final : public Backend {
  public:
-  WebBackend() : start_(emscripten_get_now()) { current = this; }
+  WebBackend() { current = this; }
   ~WebBackend() override {
     Stop();
     if (current == this) current = nullptr;
   }
 
-  void Start() override { start_ = emscripten_get_now(); }
+  void Start() override { hostClock_.Restart(); }
   void Stop() override { CloseAudio(); }
 
-  std::uint64_t Now() override { return static_cast<std::uint64_t>((emscripten_get_now() - start_) * 1000.0); }
+  // Emscripten's steady clock is the page's monotonic clock (performance.now()).
+  std::uint64_t Now() override { return hostClock_.Micros(); }
 
   // The one place the program yields: sleeps up to the next display frame
   // at most, so that keys and the picture are taken at the display rate.
@@ -161,50 +167,39 @@ class WebBackend final : public Backend {
   }
 
   // Mode 13h is taken at every retrace the program sees (and when it went
-  // stale) and drawn when its frame or DAC differs from the one shown; the
-  // text page whenever what it shows has changed, blink and cursor phases
-  // included.
+  // stale) and drawn where it shows something else than the picture shown;
+  // the text page whenever what it shows has changed, blink and cursor
+  // phases included.
   void Refresh(std::uint64_t now, bool retrace) {
-    if (image::GraphicsMode()) {
-      if (!retrace && shownGraphics_ && now - lastFrame_ < kStaleMicros) return;
-      lastFrame_ = now;
-      const std::uint8_t* frame = GraphicsFrame();
-      const std::uint8_t* dac = Dac();
-      if (shownGraphics_ && std::equal(shownFrame_.begin(), shownFrame_.end(), frame) && SameColours(dac)) {
-        mvt_page_unchanged();
-        return;
-      }
-      std::copy_n(frame, shownFrame_.size(), shownFrame_.begin());
-      std::copy_n(dac, shownDac_.size(), shownDac_.begin());
-      used_.fill(false);
-      for (const std::uint8_t index : shownFrame_) used_[index] = true;
-      image::DrawFrame(frame, image::DacColours(dac), pixels_.data(), image::kFrameWidth);
-      shownGraphics_ = true;
-      Present(image::kFrameWidth, image::kFrameHeight);
+    if (!retrace && !refresh_.Due(display::Graphics(), now)) return;
+    display::Look(look_, clock::FrameAt(now));
+    refresh_.Refreshed(now, look_.graphics());
+    shown_.Take(look_, false, change_);
+    if (look_.graphics()) {
+      ShowFrame();
       return;
     }
-    display::Look(look_);
-    const std::uint64_t frame = clock::FrameAt(now);
-    const image::TextScreen screen = image::TextScreenOf(look_, frame);
-    const bool same = !shownGraphics_ && shownText_ && look_ == shownLook_ &&
-                      screen.blinkVisible == blinkVisible_ && screen.cursorVisible == cursorVisible_;
-    if (same) return;
-    image::DrawText(screen, pixels_.data(), image::kTextWidth);
-    shownLook_ = look_;
-    blinkVisible_ = screen.blinkVisible;
-    cursorVisible_ = screen.cursorVisible;
-    shownText_ = true;
-    shownGraphics_ = false;
+    if (!change_.Any()) return;
+    image::DrawText(image::TextScreenOf(shown_.Now()), pixels_.data(), image::kTextWidth);
     Present(image::kTextWidth, image::kTextHeight);
   }
 
-  // Whether the DAC gives the colours of the frame shown as it did: a change
-  // of an entry that no pixel uses changes nothing on the screen.
-  bool SameColours(const std::uint8_t* dac) const {
-    for (std::size_t i = 0; i < used_.size(); ++i) {
-      if (used_[i] && !std::equal(dac + 3 * i, dac + 3 * i + 3, shownDac_.begin() + 3 * i)) return false;
+  // The page always gets the whole picture; only the rows that changed are
+  // drawn again.
+  void ShowFrame() {
+    if (!change_.Any()) {
+      mvt_page_unchanged();
+      return;
     }
-    return true;
+    const image::Colours colours = image::DacColours(shown_.Dac());
+    if (change_.whole) {
+      image::DrawFrame(shown_.Frame(), colours, pixels_.data(), image::kFrameWidth);
+    } else {
+      for (const display::Rows& run : change_.rows) {
+        image::DrawFrameRows(shown_.Frame(), colours, pixels_.data(), image::kFrameWidth, run.first, run.end);
+      }
+    }
+    Present(image::kFrameWidth, image::kFrameHeight);
   }
 
   // 0xFFRRGGBB pixels as the canvas's bytes R, G, B, A.
@@ -219,7 +214,7 @@ class WebBackend final : public Backend {
     mvt_page_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), width, height);
   }
 
-  double start_;
+  clock::HostClock hostClock_;
   AudioSource source_;
   SoundClock clock_;
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(image::kTextWidth * image::kTextHeight);
@@ -227,12 +222,10 @@ class WebBackend final : public Backend {
   int width_ = 0, height_ = 0;  // the size of the picture in rgba_
   std::vector<std::uint32_t> scaled_;
   std::array<std::int16_t, kAudioFrames * 2> audio_{};
-  std::array<std::uint8_t, image::kFrameWidth * image::kFrameHeight> shownFrame_{};
-  std::array<std::uint8_t, 768> shownDac_{};
-  std::array<bool, 256> used_{};  // the DAC entries the frame shown uses
-  display::State look_, shownLook_;
-  bool shownText_ = false, shownGraphics_ = false, blinkVisible_ = true, cursorVisible_ = true;
-  std::uint64_t lastFrame_ = 0;
+  display::State look_;
+  display::Shown shown_;
+  display::Change change_;
+  refresh::Policy refresh_{kRefreshRates};
 };
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "pc/host_clock.h"
 #include "pc/image/image.h"
 #include "pc/keyboard.h"
+#include "pc/refresh.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
 #include "pc/settings.h"
@@ -41,9 +42,14 @@ namespace pc::window {
 
 namespace {
 
-// In mode 13h, a program that stops waiting for retraces (a key wait over a
-// still picture) still gets its window refreshed after this long.
-constexpr std::uint64_t kStaleMicros = 4 * clock::kFrameMicros;
+// Each retrace the program waits for refreshes the window. In mode 13h, a
+// program that stops waiting for them (a key wait over a still picture)
+// still gets its window refreshed 4 frames after the picture before; text
+// is looked at on each of the backend's frames.
+constexpr refresh::Rates kRefreshRates{.framesPerRetrace = 1,
+                                       .clockMicros = 0,
+                                       .staleMicros = 4 * clock::kFrameMicros,
+                                       .staleSince = refresh::StaleSince::kPicture};
 // While the program waits for retraces, each one it sees shows the frame and
 // takes the window's events; the backend's own frame timer is held back by a
 // frame and this much, so that it only runs when the retraces stop.
@@ -239,7 +245,7 @@ class WindowBackend final : public Backend {
     if (window_ == nullptr || now < nextFrame_) return;
     nextFrame_ = now + clock::kFrameMicros;
     TakeEvents();
-    if (display::Graphics() && shown_.Graphics() && now - lastFrameShown_ < kStaleMicros) return;
+    if (!refresh_.Due(display::Graphics(), now)) return;
     Refresh(clock::FrameAt(now));
   }
 
@@ -259,7 +265,7 @@ class WindowBackend final : public Backend {
   }
 
   void ShowFrame() {
-    lastFrameShown_ = Now();
+    refresh_.Refreshed(Now(), true);
     shown_.Take(look_, layoutDue_, update_);
     const image::Colours colours = image::DacColours(shown_.Dac());
     if (update_.whole) {
@@ -274,6 +280,7 @@ class WindowBackend final : public Backend {
   }
 
   void ShowText() {
+    refresh_.Refreshed(Now(), false);
     shown_.Take(look_, layoutDue_, update_);
     if (!update_.Any()) return;
     image::DrawText(image::TextScreenOf(shown_.Now()), picture_.data(), image::kTextWidth);
@@ -383,7 +390,7 @@ class WindowBackend final : public Backend {
   Area shownArea_;               // where the picture is in the window
   bool layoutDue_ = true;  // the window was resized or uncovered: redraw it all
   std::uint64_t nextFrame_ = 0;
-  std::uint64_t lastFrameShown_ = 0;
+  refresh::Policy refresh_{kRefreshRates};
   std::uint64_t lastPump_ = 0;  // when SDL last took the connection's events
   display::Shown shown_;  // what the window shows
   display::Change update_;  // what the latest look at the display drew again

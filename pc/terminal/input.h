@@ -1,0 +1,50 @@
+// The terminal's keys for the machine: the bytes a read took decoded into
+// the keyboard buffer, a lone Esc the Esc key once its delay has passed,
+// and Ctrl-C pressed twice within a second the end of the run.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "pc/keyboard.h"
+#include "pc/terminal/keys.h"
+
+namespace pc::terminal {
+
+class Input {
+ public:
+  static constexpr std::uint64_t kNever = ~std::uint64_t{0};
+  // A second Ctrl-C within this long of the first ends the run.
+  static constexpr std::uint64_t kCtrlCTwiceMicros = 1000000;
+
+  Input(const char* term, int escDelayMs);
+
+  // The bytes of one read at `now` (microseconds on the host's clock): their
+  // keys into the keyboard buffer. Ctrl-C is a key, as it was on DOS with
+  // Ctrl-Break checking off; pressed again within a second it ends the run
+  // (ProgramEnd) on any screen, as an interrupt would.
+  void Feed(std::string_view bytes, std::uint64_t now);
+  // At `now`: a sequence held back past its delay is let go (a lone Esc is
+  // the Esc key).
+  void Expire(std::uint64_t now);
+  // When what is held back is let go; kNever when nothing is.
+  std::uint64_t Deadline() const { return decoder_.Waiting() ? escDeadline_ : kNever; }
+  // The bytes read while the program cannot be seen: their keys dropped,
+  // whatever is held back let go at once. Whether a Ctrl-C was among them.
+  bool Dropped(std::string_view bytes);
+
+ private:
+  void Type(std::uint64_t now);
+
+  KeyDecoder decoder_;
+  std::vector<keyboard::Key> keys_;
+  std::uint64_t escDeadline_ = 0;
+  std::uint64_t lastCtrlC_ = kNever;  // the Ctrl-C just before, if the key before was one
+};
+
+// What an end by Ctrl-C returns, as an interrupt's end does.
+inline constexpr int kInterruptedCode = 128 + SIGINT;
+
+}  // namespace pc::terminal
