@@ -5,26 +5,11 @@
 //   mvt_frame_picture SCALE|WIDTHxHEIGHT NAME.frame NAME.dac OUT.png
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "bench/snapshot_file.h"
 #include "pc/image/image.h"
 #include "pc/window/layout.h"
-
-namespace {
-
-std::vector<std::uint8_t> Read(const char* path, std::size_t size) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() != size) {
-    std::fprintf(stderr, "%s: not a file of %zu bytes\n", path, size);
-    std::exit(1);
-  }
-  return bytes;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace pc::image;
@@ -45,8 +30,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: mvt_frame_picture SCALE(1-8)|WIDTHxHEIGHT NAME.frame NAME.dac OUT.png\n");
     return 2;
   }
-  const auto frame = Read(argv[2], kFrameWidth * kFrameHeight);
-  const auto dac = Read(argv[3], 768);
+  const auto frame = ReadSnapshotFile(argv[2], kFrameWidth * kFrameHeight);
+  const auto dac = ReadSnapshotFile(argv[3], 768);
   std::vector<std::uint32_t> pixels(kFrameWidth * kFrameHeight);
   DrawFrame(frame.data(), DacColours(dac.data()), pixels.data(), kFrameWidth);
   std::vector<std::uint32_t> scaled(static_cast<std::size_t>(width) * height);

@@ -9,26 +9,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/snapshot_file.h"
 #include "pc/cp437.h"
 #include "pc/image/image.h"
 #include "pc/terminal/picture.h"
 
 namespace {
-
-std::vector<std::uint8_t> Read(const char* path, std::size_t size) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() != size) {
-    std::fprintf(stderr, "%s: not a file of %zu bytes\n", path, size);
-    std::exit(1);
-  }
-  return bytes;
-}
 
 std::uint32_t Rgb(VTermScreen* screen, VTermColor colour) {
   vterm_screen_convert_color_to_rgb(screen, &colour);
@@ -44,8 +33,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   using namespace pc::image;
-  const auto frame = Read(argv[3], kFrameWidth * kFrameHeight);
-  const auto dac = Read(argv[4], 768);
+  const auto frame = ReadSnapshotFile(argv[3], kFrameWidth * kFrameHeight);
+  const auto dac = ReadSnapshotFile(argv[4], 768);
 
   // What the backend writes for this frame on a terminal it knows nothing of.
   const auto mode = pc::terminal::ColourMode::kTrueColour;

@@ -172,6 +172,16 @@ TEST_P(EndingSignal, PutsTheTerminalBackAndEndsByIt) {
 INSTANTIATE_TEST_SUITE_P(All, EndingSignal, ::testing::ValuesIn(pc::signals::Ending()),
                          [](const ::testing::TestParamInfo<int>& p) { return SignalName(p.param); });
 
+// The last Ctrl-C of a pair typed: the run ends with 130, its terminal put back.
+void ExpectEndedByCtrlCTwice(PtyRun& run) {
+  run.Type("\x03");
+  const int status = run.Status();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_TRUE(run.ModesRestored());
+  EXPECT_TRUE(run.ScreenRestored());
+}
+
 // Ctrl-C, then the key the driver shows, as one pair: a single Ctrl-C is a key.
 TEST(CtrlCTwice, OneIsAKeyTwoWithinASecondEndTheRun) {
   test_support::TempDir folder;
@@ -185,12 +195,7 @@ TEST(CtrlCTwice, OneIsAKeyTwoWithinASecondEndTheRun) {
   run.Type("z\x03");  // another key between them: two single ones
   ASSERT_TRUE(run.WaitFor("Keys: 03 03 7A 03"));
   EXPECT_TRUE(run.Alive());
-  run.Type("\x03");
-  const int status = run.Status();
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 130);
-  EXPECT_TRUE(run.ModesRestored());
-  EXPECT_TRUE(run.ScreenRestored());
+  ExpectEndedByCtrlCTwice(run);
 }
 
 // appgen at its initials, and the loader in its first scene; neither has
@@ -205,12 +210,7 @@ TEST(CtrlCTwice, EndsAppgenAndTheLoader) {
     run.Type("\x03");
     run.ReadFor(300ms);
     EXPECT_TRUE(run.Alive()) << "one Ctrl-C ended it";
-    run.Type("\x03");
-    const int status = run.Status();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
-    EXPECT_TRUE(run.ModesRestored());
-    EXPECT_TRUE(run.ScreenRestored());
+    ExpectEndedByCtrlCTwice(run);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
     EXPECT_EQ(run.ScreenText().find("Wrote"), std::string::npos) << "a file told of where none was written";
   }

@@ -14,7 +14,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_needed import require_browser
 require_browser()
-from page_driver import serve, chromium
+from page_driver import serve, chromium, script_lines
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -27,11 +27,7 @@ KEYS = {'Enter': Keys.ENTER, 'Esc': Keys.ESCAPE, 'Tab': Keys.TAB, 'Backspace': K
 
 
 def lines_of(name):
-    for line in open(os.path.join(fixtures, name), encoding='utf-8').read().splitlines():
-        if line.startswith('@include '):
-            yield from lines_of(line[len('@include '):])
-        else:
-            yield line
+    return script_lines(fixtures, name)
 
 
 def keys_of(line):

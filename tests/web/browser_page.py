@@ -32,7 +32,7 @@ import urllib.parse
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_needed import require_browser
 require_browser()
-from page_driver import chromium
+from page_driver import chromium, script_lines
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -58,11 +58,7 @@ def wait(driver, script, seconds):
 
 
 def lines_of(name):
-    for line in open(os.path.join(fixtures, name), encoding='utf-8').read().splitlines():
-        if line.startswith('@include '):
-            yield from lines_of(line[len('@include '):])
-        else:
-            yield line
+    return script_lines(fixtures, name)
 
 
 def native_run(keys, folder):

@@ -48,3 +48,13 @@ def chromium(downloads, width=1024, height=800, scale=None):
         yield driver
     finally:
         driver.quit()
+
+
+def script_lines(fixtures, name):
+    """The lines of a key-script fixture, its @include lines replaced by the
+    lines of the file they name, as the end-to-end tests read them."""
+    for line in open(os.path.join(fixtures, name), encoding='utf-8').read().splitlines():
+        if line.startswith('@include '):
+            yield from script_lines(fixtures, line[len('@include '):])
+        else:
+            yield line
