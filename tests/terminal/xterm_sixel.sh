@@ -4,7 +4,7 @@
 # draws both scenes as sixel images, which the X server shows as the
 # headless run's frames scaled and placed the same way, black around them;
 # a key ends each scene; on the restored terminal the credit line, and no
-# picture left. Skipped where Xvfb, xterm or its 6x13 font is missing.
+# picture left, after its own end and after an ending signal. Skipped where Xvfb, xterm or its 6x13 font is missing.
 # usage: xterm_sixel.sh LOADER XDRIVE SIXEL_MATCH WORKDIR
 set -uo pipefail
 loader=$(realpath "$1") xdrive=$2 match=$3 work=$4
@@ -51,12 +51,18 @@ stty -g > after
 printf '\033[i'
 exec sleep 600
 EOF
-LANG=C.UTF-8 LC_ALL=C.UTF-8 xterm -ti vt340 -xrm 'XTerm*numColorRegisters: 256' -xrm 'XTerm*allowSendEvents: true' \
-  -xrm "XTerm*printerCommand: cat > '$work/screen.txt'" -xrm 'XTerm*printAttributes: 0' \
-  -u8 -fn '-misc-fixed-medium-r-semicondensed--13-120-75-75-c-60-iso10646-1' -b 0 -bg black -fg white \
-  -geometry ${columns}x${rows}+0+0 -T sixel-test -e bash "$work/run.sh" >"$work/xterm.log" 2>&1 &
-xterm_pid=$!
-"$xdrive" wait sixel-test 10 || { echo "FAIL: no xterm window: $(cat "$work/xterm.log")"; exit 1; }
+# start_xterm TITLE ARGS...: an xterm of that title running ARGS, and its window.
+start_xterm() {
+  local title=$1
+  shift
+  LANG=C.UTF-8 LC_ALL=C.UTF-8 xterm -ti vt340 -xrm 'XTerm*numColorRegisters: 256' -xrm 'XTerm*allowSendEvents: true' \
+    -xrm "XTerm*printerCommand: cat > '$work/screen.txt'" -xrm 'XTerm*printAttributes: 0' \
+    -u8 -fn '-misc-fixed-medium-r-semicondensed--13-120-75-75-c-60-iso10646-1' -b 0 -bg black -fg white \
+    -geometry ${columns}x${rows}+0+0 -T "$title" "$@" >"$work/$title.log" 2>&1 &
+  xterm_pid=$!
+  "$xdrive" wait "$title" 10 || { echo "FAIL: no xterm window: $(cat "$work/$title.log")"; exit 1; }
+}
+start_xterm sixel-test -e bash "$work/run.sh"
 
 # same NAME FIRST LAST: the window shows one of headless frames FIRST..LAST.
 same() {
@@ -89,4 +95,17 @@ grep -qF 'Loader By: Drumvane [MvT]    Music: Pellwyn [MvT]' "$work/screen.txt" 
 colours=$("$match" colours "$work/after.png")
 [ "${colours:-0}" -le 2 ] || fail "the restored terminal shows $colours colours: a picture was left"
 [ -s "$work/err" ] && fail "wrote to standard error: $(cat "$work/err")"
+kill "$xterm_pid" 2>/dev/null
+
+# Ended by a signal while it shows a picture: the terminal is put back
+# with the picture gone (xterm holds its window open after the end).
+start_xterm sixel-signal -hold -e bash -c "echo \$\$ > '$work/pid'; exec env PC_BACKEND=terminal '$loader' 2>/dev/null"
+sleep 3
+"$xdrive" grab sixel-signal "$work/before-signal.png" || fail "cannot grab the window before the signal"
+[ "$("$match" colours "$work/before-signal.png")" -gt 2 ] || fail "no picture before the signal"
+kill -TERM "$(cat "$work/pid")"
+sleep 0.5
+"$xdrive" grab sixel-signal "$work/after-signal.png" || fail "cannot grab the window after the signal"
+colours=$("$match" colours "$work/after-signal.png")
+[ "${colours:-0}" -le 2 ] || fail "after SIGTERM the terminal shows $colours colours: a picture was left"
 exit $failed
