@@ -27,6 +27,7 @@ from measuring.lag import equaliser_lag
 from measuring.music import music_loudness
 from measuring.processes import ROOT
 from measuring.servers import Xvfb
+from measuring.pixels import pixels_in_terminal
 from measuring.terminal import appgen_in_terminal, loader_in_terminal
 from measuring.window import delays_and_retraces, loader_in_window, timing, web_figures
 
@@ -61,6 +62,8 @@ def measure_all(args, rows):
     appgen_in_terminal(args.build, rows)
     print("loader in a terminal ...", file=sys.stderr)
     loader_in_terminal(args.build, rows)
+    print("loader in pixels, beside mpv and chafa (about 90 s) ...", file=sys.stderr)
+    pixels_in_terminal(args.build, rows)
     with Xvfb() as x:
         print("loader in a window ...", file=sys.stderr)
         sounds = loader_in_window(args.build, x, rows)
