@@ -110,8 +110,8 @@ def kitty_against_chafa(build, rows):
         subprocess.run([loader], env=env, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                        timeout=120, check=True)
         names = [os.path.join(snaps, f"frame-{n:06d}") for n in numbers]
-        sizes = subprocess.run([os.path.join(build, "bench", "mvt_kitty_bytes"), str(SIZE[0]), str(SIZE[1]), *names],
-                               capture_output=True, text=True, check=True).stdout.split()
+        sizes = subprocess.run([os.path.join(build, "bench", "mvt_pixel_picture"), "--sizes", "kitty", str(SIZE[0]),
+                                str(SIZE[1]), "0", "0", *names], capture_output=True, text=True, check=True).stdout.split()
         # The first picture clears the screen too: the frames after it.
         mine = statistics.mean(int(s) for s in sizes[1:])
         chafa = []
