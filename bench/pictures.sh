@@ -60,7 +60,8 @@ if command -v Xvfb >/dev/null && command -v xterm >/dev/null && [ -x "$xdrive" ]
   Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  export DISPLAY=:$(head -1 "$work/display")
+  DISPLAY=:$(head -1 "$work/display")
+  export DISPLAY
   LANG=C.UTF-8 LC_ALL=C.UTF-8 xterm -ti vt340 -xrm 'XTerm*numColorRegisters: 256' -u8 \
     -fn '-misc-fixed-medium-r-semicondensed--13-120-75-75-c-60-iso10646-1' -b 0 -bg black -fg white \
     -geometry 110x40+0+0 -T loader-sixel -e sh -c "cat '$work/title.sixel'; exec sleep 60" >/dev/null 2>&1 &

@@ -42,7 +42,8 @@ cleanup() {
 trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
-export DISPLAY=:$(head -1 "$work/display")
+DISPLAY=:$(head -1 "$work/display")
+export DISPLAY
 
 # xterm: 110 x 40 cells of 6 x 13 pixels, the picture at twice 320 x 240;
 # the loader's keys come as X events (allowSendEvents), and its screen can be
@@ -87,8 +88,8 @@ start_terminal pixels-test bash "$work/run.sh"
 
 # same NAME FIRST LAST: the window shows one of headless frames FIRST..LAST.
 same() {
-  local name=$1 result share black how=(sixel "$work/$1.png" $columns $rows 6 13) least=0.97
-  [ "$terminal" = kitty ] && how=(kitty "$work/$1.png" $columns $rows) least=0.9
+  local name=$1 result share black how=(sixel "$work/$1.png" "$columns" "$rows" 6 13) least=0.97
+  [ "$terminal" = kitty ] && how=(kitty "$work/$1.png" "$columns" "$rows") least=0.9
   "$xdrive" grab pixels-test "$work/$name.png" || { fail "$name: cannot grab the window"; return; }
   # shellcheck disable=SC2046
   result=$("$match" "${how[@]}" $(snapshots "$2" "$3")) || { fail "$name: no match"; return; }
