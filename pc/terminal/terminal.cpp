@@ -33,8 +33,8 @@ namespace {
 // How long the last refresh may take to reach the terminal on the way out.
 constexpr int kDrainMs = 1000;
 // The terminal's answers to the queries at start are looked for among its
-// input this long; an answer later than the Esc delay changes the picture
-// when it comes, and is not taken for keys.
+// input this long, however late they come (over a slow link), and are not
+// taken for keys.
 constexpr std::uint64_t kAnswersMicros = 2000000;
 // Text, and mode 13h while the program does not wait for retraces, by the
 // clock: once a display frame at most. A program drawing frames, at every
@@ -106,7 +106,7 @@ class TerminalBackend final : public Backend {
       if (changed_ && schedule_.ByTheClock(Graphics(), now) && !writer_.Busy()) {
         until = std::min(until, schedule_.Next());
       }
-      until = std::min(until, input_.Deadline());
+      until = std::min({until, input_.Deadline(), AnswersDeadline()});
       Sleep(until);
     }
   }
@@ -221,12 +221,22 @@ class TerminalBackend final : public Backend {
     // What may have been the start of an answer is a key (a lone Esc) once
     // the Esc delay has passed without the rest; and the answers are not
     // looked for for ever.
-    if (asking_ && ((answers_.Holding() && now >= fedAt_ + escDelayMicros_) || now >= askedAt_ + kAnswersMicros)) {
+    if (asking_ && now >= AnswersDeadline()) {
       answers_.Finish();
-      if (now >= askedAt_ + kAnswersMicros) asking_ = false;
       if (const std::string keys = answers_.TakeKeys(); !keys.empty()) input_.Feed(keys, now);
     }
+    if (asking_ && now >= askedAt_ + kAnswersMicros) {
+      asking_ = false;
+      LayOutPixels();
+    }
     input_.Expire(now);
+  }
+
+  // When what the answers' reader holds is let go as keys; kNever when it
+  // holds nothing.
+  std::uint64_t AnswersDeadline() const {
+    if (!asking_ || !answers_.Holding()) return Input::kNever;
+    return std::min(fedAt_ + escDelayMicros_, askedAt_ + kAnswersMicros);
   }
 
   // The bytes of one read: while the terminal's answers may still come,
@@ -246,24 +256,23 @@ class TerminalBackend final : public Backend {
     if (const std::string keys = answers_.TakeKeys(); !keys.empty()) input_.Feed(keys, now);
   }
 
-  // What the terminal can draw: the queries, then its answers waited for as
-  // long as a lone Esc is (a terminal that answers nothing costs that much).
-  // Through tmux or screen, which pass no pictures, no questions: cells,
-  // unless a picture is forced.
+  // What the terminal can draw: the queries, whose answers are read out of
+  // the input as they come. Nothing waits for them: the program starts in
+  // cells (its DOS screen is text anyway), and mode 13h is drawn in pixels
+  // from the answers on, so a terminal that answers nothing costs nothing.
+  // Through tmux or screen, which pass no pictures, and on the Linux console,
+  // no questions: cells, unless a picture is forced.
   void Ask() {
     picture_ = forced_.value_or(PictureMode::kCells);
-    if (!forced_ && ThroughMultiplexer(term_.c_str(), settings::Get("TMUX").c_str())) {
+    // The Linux console draws no pixels and would show the kitty query as text.
+    const bool console = term_.rfind("linux", 0) == 0;
+    if (!forced_ && (console || ThroughMultiplexer(term_.c_str(), settings::Get("TMUX").c_str()))) {
       LayOutPixels();
       return;
     }
     tty::Write(CapabilityQueries());
     asking_ = true;
     askedAt_ = Now();
-    const std::uint64_t until = askedAt_ + escDelayMicros_;
-    while (asking_ && Now() < until) {
-      Sleep(until);
-      TakeInput(true);
-    }
     LayOutPixels();
   }
 
@@ -309,7 +318,13 @@ class TerminalBackend final : public Backend {
   // terminal is put back and the files written so far stay.
   void HoldUntilItFits() {
     writer_.Drain(kDrainMs);
-    if (tty::Active()) tty::Write(SizeNotice(columns_, rows_));
+    if (tty::Active()) {
+      // Kitty's pictures stand over the text: taken away first.
+      std::string notice;
+      if (pixelsShown_) pixels_.Remove(notice);
+      pixelsShown_ = false;
+      tty::Write(notice + SizeNotice(columns_, rows_));
+    }
     Invalidate();
     for (;;) {
       Sleep(kNoLimit);
