@@ -13,6 +13,7 @@ import subprocess
 import tempfile
 import time
 
+from measuring.figures import retrace_gaps
 from measuring.processes import Pty, cpu_share, terminal_env
 
 # xterm's 6 x 13 cells at 110 x 40: the loader's sixel image is 640 x 480.
@@ -31,10 +32,11 @@ def quiet_env(picture):
     return env
 
 
-def measure(argv, env, cwd, settle):
+def measure(argv, env, cwd, settle, rate=None):
     """Bytes a second, CPU and the output of `SECONDS` of a program on a pty
-    of SIZE, from `settle` seconds after its start."""
-    p = Pty(argv, env, cwd, SIZE, pixels=PIXELS)
+    of SIZE (read at `rate` bytes a second when given), from `settle`
+    seconds after its start."""
+    p = Pty(argv, env, cwd, SIZE, rate, PIXELS)
     time.sleep(settle)
     with p.lock:
         start_bytes = len(p.output)
@@ -92,6 +94,22 @@ def sixel_against_mpv(build, rows):
                  f"{100 * registers / max(1, len(output)):.1f} %", None))
 
 
+def sixel_slow_reader(build, rows):
+    """The sixel picture read at only 100 kB/s (a slow link): fewer images,
+    the intro's own time kept (its frame period from its PC_TRACE)."""
+    env = quiet_env("sixel")
+    with tempfile.TemporaryDirectory() as work:
+        env["PC_TRACE"] = os.path.join(work, "trace.txt")
+        ours, _, output, elapsed = measure([os.path.join(build, "loader", "loader")], env, work, 4.0, rate=100000)
+        with open(env["PC_TRACE"]) as f:
+            period, longest = retrace_gaps(f, 4.5e6, (4 + SECONDS) * 1e6)
+    rows.append(("loader, sixel read at 100 kB/s: frame period", "14.286 ms",
+                 f"mean {period:.3f}, max {longest:.2f} ms", abs(period - 14.286) < 0.05))
+    images = output.count(b"\x1bP")
+    rows.append(("  images a second the terminal took meanwhile", "(report)",
+                 f"{images / elapsed:.1f} ({ours / 1000:.0f} kB/s)", None))
+
+
 def kitty_against_chafa(build, rows):
     loader = os.path.join(build, "loader", "loader")
     with tempfile.TemporaryDirectory() as work:
@@ -128,4 +146,5 @@ def kitty_against_chafa(build, rows):
 
 def pixels_in_terminal(build, rows):
     sixel_against_mpv(build, rows)
+    sixel_slow_reader(build, rows)
     kitty_against_chafa(build, rows)
