@@ -10,9 +10,8 @@ display (at 80 x 25 and 160 x 50, and once read at only 50 kB/s, its frame
 period taken from its PC_TRACE), and in pixels at 110 x 40 cells of 6 x 13
 (PC_PICTURE=sixel beside mpv --vo=sixel playing the kit's own video of the
 same scene, and read at only 100 kB/s; PC_PICTURE=kitty beside chafa -f
-kitty on the same frames); the
-loader and the timing driver also
-run in a window on a private Xvfb display with SDL's dummy sound device,
+kitty on the same frames); the loader and the timing driver also run in a
+window on a private Xvfb display with SDL's dummy sound device,
 which pulls the music at its real rate; for the equaliser's lag the timing
 driver plays through a private sound server (pulseaudio) whose null sink's
 monitor parec records. CPU is the processes' own time
