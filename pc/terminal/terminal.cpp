@@ -281,15 +281,17 @@ class TerminalBackend final : public Backend {
     asking_ = false;
     capabilities_ = answers_.Found();
     if (!forced_) picture_ = ChoosePicture(capabilities_);
+    // The terminal's own word on its pixels goes before the pty's.
+    if (capabilities_.pixel_width > 0 && capabilities_.pixel_height > 0) cell_ = {};
     LayOutPixels();
     Invalidate();
     changed_ = true;
   }
 
   // The pictures in pixels laid out for the terminal's cells. A cell's size
-  // is taken once, after the answers: from the window's pixels the terminal
-  // told, else from the size the terminal gives the pty; it stays while the
-  // window is resized, as the font does.
+  // is taken from the window's pixels the terminal told, else from the size
+  // it gives the pty, once known; it stays while the window is resized, as
+  // the font does.
   void LayOutPixels() {
     if (cell_.width == 0 && !asking_) {
       int width = capabilities_.pixel_width, height = capabilities_.pixel_height;
