@@ -4,8 +4,8 @@
 # software OpenGL (the kitty graphics protocol). The loader finds what the
 # terminal draws by itself and shows both scenes in pixels, which the X
 # server shows as the headless run's frames placed (and for sixel scaled) as
-# the backend does, black around them; a key ends each scene; the terminal
-# is restored with no picture left, after the loader's own end (in xterm,
+# the backend does, black around them; a key ends each scene and the DOS
+# screen comes back in cells; the terminal is restored with no picture left, after the loader's own end (in xterm,
 # whose screen can be printed as text, with the credit line) and after an
 # ending signal. Skipped where Xvfb, the terminal or xterm's 6x13 font is
 # missing.
@@ -99,17 +99,18 @@ same() {
   awk -v s="$share" -v l="$least" 'BEGIN { exit !(s >= l) }' || fail "$name: the picture matches no frame (best $share)"
   awk -v s="$black" 'BEGIN { exit !(s >= 0.99) }' || fail "$name: the area around the picture is not black ($black)"
 }
-# cleared NAME: the window grabbed as NAME shows no picture.
+# cleared TITLE WHEN: the window of that title shows no picture, only text.
 cleared() {
-  "$xdrive" grab "$1" "$work/$1-after.png" || { fail "cannot grab $1 after the end"; return; }
+  local grab="$work/$1-${2// /-}.png"
+  "$xdrive" grab "$1" "$grab" || { fail "cannot grab $1 $2"; return; }
   if [ "$terminal" = xterm ]; then
     local colours
-    colours=$("$match" colours "$work/$1-after.png")
-    [ "${colours:-0}" -le 2 ] || fail "$1: the restored terminal shows $colours colours: a picture was left"
+    colours=$("$match" colours "$grab")
+    [ "${colours:-0}" -le 2 ] || fail "$1 $2: the terminal shows $colours colours: a picture was left"
   else
-    # Only text on black: the antialiased credit line takes a few per cent.
-    awk -v s="$("$match" black "$work/$1-after.png")" 'BEGIN { exit !(s >= 0.95) }' ||
-      fail "$1: the restored terminal is not black: a picture was left"
+    # Only text on black: antialiased text takes a few per cent.
+    awk -v s="$("$match" black "$grab")" 'BEGIN { exit !(s >= 0.95) }' ||
+      fail "$1 $2: the terminal is not black: a picture was left"
   fi
 }
 
@@ -119,6 +120,9 @@ same "first-scene" 52 210
 sleep 3
 same "title-scene" 211 630
 "$xdrive" key pixels-test space
+# Back on the DOS screen, in cells, for the music's last 3 s.
+sleep 1.5
+cleared pixels-test "on the DOS screen"
 for _ in $(seq 100); do [ -s "$work/rc" ] && break; sleep 0.1; done
 [ -s "$work/rc" ] || { echo "FAIL: the loader did not end"; exit 1; }
 [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc"): $(cat "$work/err")"
@@ -129,7 +133,7 @@ if [ "$terminal" = xterm ]; then
     fail "no credit line on the terminal: $(cat "$work/screen.txt" 2>/dev/null)"
 fi
 sleep 0.3
-cleared pixels-test
+cleared pixels-test "after the end"
 [ -s "$work/err" ] && fail "wrote to standard error: $(cat "$work/err")"
 kill "$terminal_pid" 2>/dev/null
 
@@ -145,5 +149,5 @@ done
 [ $shown = 1 ] || fail "no picture before the signal"
 kill -TERM "$(cat "$work/pid")"
 sleep 0.5
-cleared pixels-signal
+cleared pixels-signal "after SIGTERM"
 exit $failed
