@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -87,6 +88,13 @@ class PtyRun {
     const auto end = Clock::now() + span;
     while (Clock::now() < end && Read(end)) {
     }
+  }
+  // The terminal made `columns` x `rows` cells (the program gets SIGWINCH).
+  void Resize(int columns, int rows) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &size);
   }
   void Type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
   void Signal(int sig) { kill(pid_, sig); }
@@ -278,6 +286,23 @@ TEST_P(PictureDetection, DrawsTheFirstSceneInWhatTheAnswersSay) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, PictureDetection, ::testing::ValuesIn(kAnswers),
                          [](const ::testing::TestParamInfo<Answers>& p) { return test_support::CaseName(p.param.label); });
+
+// A resize lays the sixel image out again: the largest whole multiple of
+// 320 x 240 for the new cells (of the size the terminal told), centred in
+// them. 80 x 25 cells of 8 x 16: 320 x 240 from row 5, column 21; 120 x 40:
+// 640 x 480 from the same cell.
+TEST(PictureDetection, SixelIsLaidOutAgainAfterAResize) {
+  test_support::TempDir folder;
+  PtyRun run(LOADER_BINARY, folder.path());
+  ASSERT_TRUE(run.WaitForOutput("\x1b[14t\x1b[c", 5s));
+  run.Type("\x1b[?1;0;256S\x1b[4;400;640t\x1b[?62;4c");
+  ASSERT_TRUE(run.WaitForOutput("\x1bP;1q\"1;1;320;240", 5s));
+  EXPECT_NE(run.Output().find("\x1b[5;21H\x1bP;1q\"1;1;320;240"), std::string::npos);
+  run.Resize(120, 40);
+  ASSERT_TRUE(run.WaitForOutput("\x1b[5;21H\x1bP;1q\"1;1;640;480", 5s));
+  run.Type("\x03");
+  ExpectEndedByCtrlCTwice(run);
+}
 
 // Keys typed while the answers come are kept: a Ctrl-C before them and one
 // after end the run as two in a row do.
