@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   if (sizes) --argc, ++argv;
   const std::string mode = argc > 1 ? argv[1] : "";
   if (argc < 7 || (mode != "sixel" && mode != "kitty")) {
-    std::fprintf(stderr, "usage: mvt_pixel_picture [--sizes] sixel|kitty COLUMNS ROWS CELL_WIDTH CELL_HEIGHT NAME...\n");
+    std::fprintf(stderr,
+                 "usage: mvt_pixel_picture [--sizes] sixel|kitty COLUMNS ROWS CELL_WIDTH CELL_HEIGHT NAME...\n");
     return 2;
   }
   using pc::terminal::PictureMode;

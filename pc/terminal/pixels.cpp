@@ -21,8 +21,7 @@ void MoveTo(std::string& out, int row, int column) {
 }
 
 // Deletes of both kitty images; the ids are kKittyImages'.
-constexpr char kKittyRemoval[] =
-    "\x1b_Ga=d,d=I,i=7311,q=2\x1b\\\x1b_Ga=d,d=I,i=7312,q=2\x1b\\\x1b[0m\x1b[2J";
+constexpr char kKittyRemoval[] = "\x1b_Ga=d,d=I,i=7311,q=2\x1b\\\x1b_Ga=d,d=I,i=7312,q=2\x1b\\\x1b[0m\x1b[2J";
 constexpr char kSixelRemoval[] = "\x1b[0m\x1b[2J";
 
 }  // namespace
@@ -51,12 +50,9 @@ CellArea PlaceKitty(int columns, int rows, CellPixels cell) {
 
 const char* PixelRemoval(PictureMode mode) {
   switch (mode) {
-    case PictureMode::kKitty:
-      return kKittyRemoval;
-    case PictureMode::kSixel:
-      return kSixelRemoval;
-    case PictureMode::kCells:
-      break;
+    case PictureMode::kKitty: return kKittyRemoval;
+    case PictureMode::kSixel: return kSixelRemoval;
+    case PictureMode::kCells: break;
   }
   return "";
 }
@@ -75,12 +71,9 @@ void PixelPicture::Layout(PictureMode mode, int columns, int rows, CellPixels ce
 
 bool PixelPicture::Fits() const {
   switch (mode_) {
-    case PictureMode::kSixel:
-      return sixel_.fit.factor > 0;
-    case PictureMode::kKitty:
-      return true;
-    case PictureMode::kCells:
-      break;
+    case PictureMode::kSixel: return sixel_.fit.factor > 0;
+    case PictureMode::kKitty: return true;
+    case PictureMode::kCells: break;
   }
   return false;
 }

@@ -106,18 +106,18 @@ int Sixel(const Grab& grab, int columns, int rows, pc::terminal::CellPixels cell
     std::fprintf(stderr, "pixel_match: the image does not fit the grab\n");
     return 1;
   }
-  return Report(grab, area, names, count, [&](const std::uint8_t* frame, const std::uint8_t* dac, long& compared,
-                                              long& same) {
-    const std::vector<std::uint8_t> scaled = pc::terminal::ScaleFrame(frame, place.fit.factor);
-    for (int y = 0; y < area.height; ++y) {
-      for (int x = 0; x < area.width; ++x) {
-        const std::uint8_t* entry = dac + 3 * scaled[static_cast<std::size_t>(y) * area.width + x];
-        const int want[3] = {SixelLevel(entry[0]), SixelLevel(entry[1]), SixelLevel(entry[2])};
-        ++compared;
-        if (Near(grab.At(area.x + x, area.y + y), want, 3)) ++same;
-      }
-    }
-  });
+  return Report(grab, area, names, count,
+                [&](const std::uint8_t* frame, const std::uint8_t* dac, long& compared, long& same) {
+                  const std::vector<std::uint8_t> scaled = pc::terminal::ScaleFrame(frame, place.fit.factor);
+                  for (int y = 0; y < area.height; ++y) {
+                    for (int x = 0; x < area.width; ++x) {
+                      const std::uint8_t* entry = dac + 3 * scaled[static_cast<std::size_t>(y) * area.width + x];
+                      const int want[3] = {SixelLevel(entry[0]), SixelLevel(entry[1]), SixelLevel(entry[2])};
+                      ++compared;
+                      if (Near(grab.At(area.x + x, area.y + y), want, 3)) ++same;
+                    }
+                  }
+                });
 }
 
 // The terminal scales the 320 x 200 frame with filtering: the middle of a
@@ -128,24 +128,24 @@ int Kitty(const Grab& grab, int columns, int rows, char** names, int count) {
   const pc::terminal::CellArea cells = pc::terminal::PlaceKitty(columns, rows, cell);
   const Area area{cells.left * cell.width, cells.top * cell.height, cells.columns * cell.width,
                   cells.rows * cell.height};
-  return Report(grab, area, names, count, [&](const std::uint8_t* frame, const std::uint8_t* dac, long& compared,
-                                              long& same) {
-    for (int y = 1; y < 199; ++y) {
-      for (int x = 1; x < 319; ++x) {
-        const std::uint8_t colour = frame[y * 320 + x];
-        bool uniform = true;
-        for (int dy = -1; dy <= 1 && uniform; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) uniform = uniform && frame[(y + dy) * 320 + x + dx] == colour;
-        if (!uniform) continue;
-        const std::uint8_t* entry = dac + 3 * colour;
-        const int want[3] = {pc::display::Expand(entry[0] & 63), pc::display::Expand(entry[1] & 63),
-                             pc::display::Expand(entry[2] & 63)};
-        const int gx = area.x + (2 * x + 1) * area.width / 640, gy = area.y + (2 * y + 1) * area.height / 400;
-        ++compared;
-        if (Near(grab.At(gx, gy), want, 8)) ++same;
-      }
-    }
-  });
+  return Report(
+      grab, area, names, count, [&](const std::uint8_t* frame, const std::uint8_t* dac, long& compared, long& same) {
+        for (int y = 1; y < 199; ++y) {
+          for (int x = 1; x < 319; ++x) {
+            const std::uint8_t colour = frame[y * 320 + x];
+            bool uniform = true;
+            for (int dy = -1; dy <= 1 && uniform; ++dy)
+              for (int dx = -1; dx <= 1; ++dx) uniform = uniform && frame[(y + dy) * 320 + x + dx] == colour;
+            if (!uniform) continue;
+            const std::uint8_t* entry = dac + 3 * colour;
+            const int want[3] = {pc::display::Expand(entry[0] & 63), pc::display::Expand(entry[1] & 63),
+                                 pc::display::Expand(entry[2] & 63)};
+            const int gx = area.x + (2 * x + 1) * area.width / 640, gy = area.y + (2 * y + 1) * area.height / 400;
+            ++compared;
+            if (Near(grab.At(gx, gy), want, 8)) ++same;
+          }
+        }
+      });
 }
 
 }  // namespace
@@ -163,7 +163,8 @@ int main(int argc, char** argv) {
   }
   if (mode == "black" && argc == 3) {
     long black = 0;
-    for (std::size_t i = 0; i + 2 < grab.rgb.size(); i += 3) black += grab.rgb[i] + grab.rgb[i + 1] + grab.rgb[i + 2] == 0;
+    for (std::size_t i = 0; i + 2 < grab.rgb.size(); i += 3)
+      black += grab.rgb[i] + grab.rgb[i + 1] + grab.rgb[i + 2] == 0;
     std::printf("%.4f\n", static_cast<double>(black) / static_cast<double>(grab.rgb.size() / 3));
     return 0;
   }

@@ -33,9 +33,8 @@ struct SixelPlaceCase {
 // row kept free (37 rows of 13 would hold 480 only with it); the terminal's
 // largest image; a cell of unknown size (taken as 8 x 16); too small.
 const SixelPlaceCase kSixelPlaces[] = {
-    {80, 25, {6, 13}, 0, 0, 1, 13, 2},   {110, 40, {6, 13}, 0, 0, 2, 1, 1},
-    {110, 37, {6, 13}, 0, 0, 1, 28, 8},  {110, 40, {6, 13}, 1000, 400, 1, 28, 10},
-    {120, 40, {0, 0}, 0, 0, 2, 20, 4},   {80, 25, {8, 8}, 0, 0, 0, 0, 0},
+    {80, 25, {6, 13}, 0, 0, 1, 13, 2},        {110, 40, {6, 13}, 0, 0, 2, 1, 1}, {110, 37, {6, 13}, 0, 0, 1, 28, 8},
+    {110, 40, {6, 13}, 1000, 400, 1, 28, 10}, {120, 40, {0, 0}, 0, 0, 2, 20, 4}, {80, 25, {8, 8}, 0, 0, 0, 0, 0},
 };
 
 TEST(PixelPlaces, SixelIsTheLargestWholeMultipleCentredInWholeCells) {
@@ -134,8 +133,8 @@ TEST(PixelPicture, SixelSendsTheFrameThenOnlyTheCellRowsThatChanged) {
   EXPECT_EQ(sent.column, 2);
   ExpectRows(sent, frame, 0, 480);
   // The used colours defined, in percent.
-  EXPECT_EQ(sent.picture.defined.at(199), (std::vector<int>{(7 * 100 + 31) / 63, (49 * 100 + 31) / 63,
-                                                            (56 * 100 + 31) / 63}));
+  EXPECT_EQ(sent.picture.defined.at(199),
+            (std::vector<int>{(7 * 100 + 31) / 63, (49 * 100 + 31) / 63, (56 * 100 + 31) / 63}));
 
   // Nothing changed: nothing to send.
   EXPECT_FALSE(picture.Take(frame.state));
@@ -191,7 +190,8 @@ TEST(PixelPicture, KittyFramesAlternateIdsAndDeleteTheOneBefore) {
   picture.Encode(out);
   // Whatever an earlier run left deleted, the screen cleared, then the frame.
   EXPECT_EQ(out.rfind(KittyDelete(kKittyImages[0]) + KittyDelete(kKittyImages[1]), 0), 0u);
-  EXPECT_NE(out.find("\x1b[1;8H\x1b_Ga=T,f=24,o=z,s=320,v=200,i=7311,p=1,c=66,r=25,"), std::string::npos) << out.substr(0, 200);
+  EXPECT_NE(out.find("\x1b[1;8H\x1b_Ga=T,f=24,o=z,s=320,v=200,i=7311,p=1,c=66,r=25,"), std::string::npos)
+      << out.substr(0, 200);
   for (const std::uint32_t id : {kKittyImages[1], kKittyImages[0], kKittyImages[1]}) {
     frame.pixels[7] ^= 1;
     ASSERT_TRUE(picture.Take(frame.state));

@@ -242,7 +242,7 @@ struct Answers {
   const char* label;
   const char* answers;  // nullptr: none at all
   std::chrono::milliseconds delay;
-  const char* setting;  // PC_PICTURE=..., or nullptr
+  const char* setting;   // PC_PICTURE=..., or nullptr
   const char* expected;  // "sixel", "kitty" or "cells"
 };
 const Answers kAnswers[] = {
@@ -285,7 +285,9 @@ TEST_P(PictureDetection, DrawsTheFirstSceneInWhatTheAnswersSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PictureDetection, ::testing::ValuesIn(kAnswers),
-                         [](const ::testing::TestParamInfo<Answers>& p) { return test_support::CaseName(p.param.label); });
+                         [](const ::testing::TestParamInfo<Answers>& p) {
+                           return test_support::CaseName(p.param.label);
+                         });
 
 // A resize lays the sixel image out again: the largest whole multiple of
 // 320 x 240 for the new cells (of the size the terminal told), centred in
