@@ -53,7 +53,11 @@ done
 # display: the bytes the terminal backend sends for that frame, drawn by
 # xterm and grabbed from the server. Left out where Xvfb, xterm, its font or
 # the window tests' xdrive is missing.
+# xdrive comes with the tests: from this build, else from the native build
+# that the web build lies in (./dev pictures draws with the bench build,
+# which has no tests).
 xdrive=$build/tests/window/xdrive
+[ -x "$xdrive" ] || [ -z "$web" ] || xdrive=$(dirname "$web")/tests/window/xdrive
 if command -v Xvfb >/dev/null && command -v xterm >/dev/null && [ -x "$xdrive" ] &&
   [ -e /usr/share/fonts/X11/misc/6x13.pcf.gz ]; then
   "$build/bench/mvt_pixel_picture" sixel 110 40 6 13 "$work/loader/frame-001040" >"$work/title.sixel"
