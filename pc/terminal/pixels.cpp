@@ -1,6 +1,9 @@
 #include "pc/terminal/pixels.h"
 
 #include <algorithm>
+#include <array>
+
+#include "pc/memory.h"
 
 #include "pc/terminal/sixel.h"
 
@@ -115,11 +118,31 @@ void PixelPicture::EncodeSixel(std::string& out) {
     const int last = (to * height + kHeight - 1) / kHeight;  // the output row after the last one
     end = std::min(height, (last + cellHeight - 1) / cellHeight * cellHeight);
   }
-  const std::vector<std::uint8_t> scaled = ScaleFrame(shown_.Frame(), sixel_.fit.factor);
+  // Entries of the same colour drawn as one register: fewer colours to
+  // define, and fewer passes over each band (a palette-animated frame holds
+  // many entries that are black at the time).
+  const std::uint8_t* dac = shown_.Dac();
+  std::array<std::uint32_t, 256> colours{};
+  std::array<std::uint8_t, 256> same{};
+  for (int i = 0; i < 256; ++i) {
+    colours[i] =
+        static_cast<std::uint32_t>((dac[3 * i] & 63) << 12 | (dac[3 * i + 1] & 63) << 6 | (dac[3 * i + 2] & 63));
+    same[i] = static_cast<std::uint8_t>(i);
+    for (int j = 0; j < i; ++j) {
+      if (colours[j] == colours[i]) {
+        same[i] = same[j];
+        break;
+      }
+    }
+  }
+  frame_.resize(kFrameBytes);
+  const std::uint8_t* frame = shown_.Frame();
+  for (std::size_t i = 0; i < kFrameBytes; ++i) frame_[i] = same[frame[i]];
+  const std::vector<std::uint8_t> scaled = ScaleFrame(frame_.data(), sixel_.fit.factor);
   MoveTo(out, sixel_.top + first / Known(cell_).height, sixel_.left);
   // Every colour the image uses, every time: a terminal may give each image
   // registers of its own (xterm does by default).
-  out += SixelImage(scaled.data() + static_cast<std::size_t>(first) * width, width, end - first, shown_.Dac());
+  out += SixelImage(scaled.data() + static_cast<std::size_t>(first) * width, width, end - first, dac);
 }
 
 // The new frame under the other id, then the old one deleted: the terminal

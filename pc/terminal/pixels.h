@@ -87,6 +87,7 @@ class PixelPicture {
   bool drawn_ = false;
   int image_ = 0;  // which of kKittyImages is shown
   std::vector<std::uint8_t> rgb_;
+  std::vector<std::uint8_t> frame_;  // the frame, each entry as the first of its colour
 };
 
 }  // namespace pc::terminal

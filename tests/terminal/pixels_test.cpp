@@ -109,14 +109,25 @@ Sent SixelSent(const std::string& out) {
   return sent;
 }
 
-// Output rows [first, end) of the frame as the 2x image shows it.
+// The percent a colour register is given for a 6-bit DAC level.
+int Percent(int level) { return (level * 100 + 31) / 63; }
+
+// Output rows [first, end) of the frame as the 2x image shows it: each pixel
+// in a register defined as its DAC entry's colour.
 void ExpectRows(const Sent& sent, const Frame& frame, int first, int end) {
   const std::vector<std::uint8_t> scaled = pc::terminal::ScaleFrame(frame.pixels.data(), 2);
   ASSERT_EQ(sent.picture.width, 640);
   ASSERT_EQ(sent.picture.height, end - first);
-  for (int y = first; y < end; ++y)
-    for (int x = 0; x < 640; ++x)
-      ASSERT_EQ(sent.picture.pixels[(y - first) * 640 + x], scaled[y * 640 + x]) << "at " << x << ", " << y;
+  for (int y = first; y < end; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const int reg = sent.picture.pixels[(y - first) * 640 + x];
+      ASSERT_TRUE(sent.picture.defined.count(reg)) << "at " << x << ", " << y;
+      const std::uint8_t* entry = frame.state.dac.data() + 3 * scaled[y * 640 + x];
+      ASSERT_EQ(sent.picture.defined.at(reg),
+                (std::vector<int>{Percent(entry[0]), Percent(entry[1]), Percent(entry[2])}))
+          << "at " << x << ", " << y;
+    }
+  }
 }
 
 TEST(PixelPicture, SixelSendsTheFrameThenOnlyTheCellRowsThatChanged) {
@@ -167,6 +178,25 @@ TEST(PixelPicture, SixelSendsTheFrameThenOnlyTheCellRowsThatChanged) {
   picture.Encode(out);
   EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
   ExpectRows(SixelSent(out), frame, 0, 480);
+}
+
+// Entries of one colour (the bars of a palette-animated frame, black at the
+// time) are drawn in one register, defined once.
+TEST(PixelPicture, SixelDrawsEntriesOfOneColourInOneRegister) {
+  Frame frame;
+  for (const int n : {1, 2, 3, 150}) {
+    frame.state.dac[3 * n] = frame.state.dac[3 * n + 1] = frame.state.dac[3 * n + 2] = 0;
+  }
+  frame.state.dac[0] = frame.state.dac[1] = frame.state.dac[2] = 0;
+  PixelPicture picture;
+  picture.Layout(PictureMode::kSixel, 110, 40, {6, 13}, 0, 0);
+  ASSERT_TRUE(picture.Take(frame.state));
+  std::string out;
+  picture.Encode(out);
+  const Sent sent = SixelSent(out);
+  ExpectRows(sent, frame, 0, 480);
+  for (const int n : {1, 2, 3, 150}) EXPECT_FALSE(sent.picture.defined.count(n)) << n;
+  EXPECT_TRUE(sent.picture.defined.count(0));
 }
 
 TEST(PixelPicture, SixelLeavesTooSmallACellAreaToTheCells) {
