@@ -6,36 +6,12 @@
 #include <cstring>
 
 #include "pc/display.h"
+#include "pc/terminal/light.h"
 
 namespace pc::terminal {
 namespace {
 
 constexpr std::uint8_t kUpperHalf = 0xDF;  // in code page 437
-
-// sRGB intensities to linear light and back, so that averages are the
-// brightness the eye would see from the pixels together.
-struct LightTables {
-  std::array<float, 256> linear{};
-  std::array<std::uint8_t, 4096> encoded{};
-  LightTables() {
-    for (int v = 0; v < 256; ++v) {
-      const double c = v / 255.0;
-      linear[v] = static_cast<float>(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
-    }
-    for (int i = 0; i < 4096; ++i) {
-      const double l = i / 4095.0;
-      const double c = l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
-      encoded[i] = static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255));
-    }
-  }
-  std::uint8_t Encode(float l) const {
-    return encoded[static_cast<std::size_t>(std::clamp(l, 0.0f, 1.0f) * 4095 + 0.5f)];
-  }
-};
-const LightTables& Light() {
-  static const LightTables tables;
-  return tables;
-}
 
 // For each of `outputs` pixels over `length` frame pixels: the frame pixels
 // it covers and the share of each. Where an output pixel is no larger than a
@@ -80,6 +56,10 @@ Fit FitFrame(int columns, int rows) {
   return fit;
 }
 
+FrameComposer::FrameComposer(ColourMode mode) : mode_(mode) {
+  if (mode == ColourMode::kBasic16) shading_ = std::make_unique<Shading>();
+}
+
 int FrameComposer::Uniform(const Span& down, int x) const {
   const std::int16_t first = same_[static_cast<std::size_t>(down.first * fit_.width + x)];
   for (int k = 1; k < down.count && first >= 0; ++k) {
@@ -97,6 +77,10 @@ void FrameComposer::Layout(int columns, int rows) {
   previous_.assign(static_cast<std::size_t>(kFrameWidth * kFrameHeight), 0);
   previousKnown_ = false;
   same_.assign(static_cast<std::size_t>(kFrameHeight * fit_.width), -1);
+  if (shading_) {
+    Spans(halves_, 2 * fit_.width, kFrameWidth);
+    downRows_.assign(static_cast<std::size_t>(fit_.pixelRows * kFrameWidth), Linear{});
+  }
 }
 
 std::uint32_t FrameComposer::Colour(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -192,9 +176,55 @@ std::uint32_t FrameComposer::Scaled(const std::uint8_t* frame, const Span& down,
   return colour;
 }
 
+void FrameComposer::Shade(Screen& screen, const std::uint8_t* frame, const std::uint8_t* dac) {
+  const LightTables& light = Light();
+  for (int i = 0; i < 256; ++i) {
+    const display::Rgb c = display::DacColour(dac, static_cast<std::uint8_t>(i));
+    linear_[static_cast<std::size_t>(i)] = {light.linear[c.r], light.linear[c.g], light.linear[c.b]};
+  }
+  // The frame in linear light averaged down to the picture's rows, then
+  // across to the halves of the cells' width.
+  for (int y = 0; y < fit_.pixelRows; ++y) {
+    const Span& down = down_[static_cast<std::size_t>(y)];
+    Linear* out = downRows_.data() + y * kFrameWidth;
+    for (int x = 0; x < kFrameWidth; ++x) {
+      Linear sum{};
+      for (int j = 0; j < down.count; ++j) {
+        const auto& c = linear_[frame[(down.first + j) * kFrameWidth + x]];
+        for (int k = 0; k < 3; ++k) sum[k] += down.weights[j] * c[k];
+      }
+      out[x] = sum;
+    }
+  }
+  const auto half = [&](int x, int y) {
+    const Span& across = halves_[static_cast<std::size_t>(x)];
+    const Linear* row = downRows_.data() + y * kFrameWidth + across.first;
+    Linear sum{};
+    for (int k = 0; k < across.count; ++k) {
+      for (int c = 0; c < 3; ++c) sum[c] += across.weights[k] * row[k][c];
+    }
+    return sum;
+  };
+  for (int cellRow = 0; cellRow < fit_.pixelRows / 2 && fit_.top + cellRow < rows_; ++cellRow) {
+    const int row = fit_.top + cellRow;
+    for (int x = 0; x < fit_.width && fit_.left + x < columns_; ++x) {
+      const int column = fit_.left + x;
+      const std::array<Linear, 4> quarters = {half(2 * x, 2 * cellRow), half(2 * x + 1, 2 * cellRow),
+                                              half(2 * x, 2 * cellRow + 1), half(2 * x + 1, 2 * cellRow + 1)};
+      screen.cells[static_cast<std::size_t>(row * columns_ + column)] = shading_->CellFor(quarters, column, row);
+    }
+  }
+}
+
 void FrameComposer::Compose(Screen& screen, const std::uint8_t* frame, const std::uint8_t* dac, int columns, int rows) {
   if (columns != columns_ || rows != rows_) Layout(columns, rows);
   if (screen.columns != columns || screen.rows != rows) screen.Resize(columns, rows);
+  if (shading_) {
+    std::fill(screen.cells.begin(), screen.cells.end(), Cell{0x20, 0, 0, false});
+    screen.cursor = Cursor{};
+    Shade(screen, frame, dac);
+    return;
+  }
   const std::uint32_t black = Colour(0, 0, 0);
   std::fill(screen.cells.begin(), screen.cells.end(), Cell{0x20, black, black, false});
   screen.cursor = Cursor{};

@@ -112,6 +112,11 @@ std::uint32_t ColourOf(ColourMode mode, std::uint8_t red, std::uint8_t green, st
   return 0;
 }
 
+display::Rgb BasicColour(int ansi) {
+  // ANSI numbers red as 1 and blue as 4, the reverse of the PC's order.
+  return Cga((ansi & 0x0A) | (ansi & 1) << 2 | (ansi & 4) >> 2);
+}
+
 void ComposeText(Screen& screen, const std::uint8_t* page, const std::uint8_t* dac, bool monochrome,
                  bool blinkEnabled, ColourMode mode) {
   const auto colours = AttributeColours(dac, mode);

@@ -86,16 +86,30 @@ struct Shown {
   Shown(ColourMode m, int c, int r) : term(r, c), mode(m), columns(c), rows(r) {}
 
   // A half of a picture cell as the terminal holds it: 0xRRGGBB in 24-bit
-  // colour, else the palette index.
+  // colour, else the palette index; in 16 colours, where the half shows two
+  // colours (a shade, a left half block), kMixed.
+  static constexpr std::uint32_t kMixed = 0xFFFFFFFF;
   std::uint32_t Half(int column, int pixelRow) const {
     const auto fit = FitFrame(columns, rows);
     const auto cell = term.At(fit.top + pixelRow / 2, fit.left + column);
     const bool upper = pixelRow % 2 == 0;
     if (mode == ColourMode::kTrueColour) return upper ? cell.fg : cell.bg;
-    return static_cast<std::uint32_t>(upper ? cell.fgIndex : cell.bgIndex);
+    const auto fg = static_cast<std::uint32_t>(cell.fgIndex), bg = static_cast<std::uint32_t>(cell.bgIndex);
+    if (mode == ColourMode::kBasic16 && cell.ch != U'\u2580') {
+      if (cell.ch == U' ' || fg == bg) return bg;
+      if (cell.ch == U'\u2588') return fg;
+      return kMixed;
+    }
+    return upper ? fg : bg;
   }
   std::uint32_t Black() const { return pc::terminal::ColourOf(mode, 0, 0, 0); }
-  bool Lit(int column, int pixelRow) const { return Half(column, pixelRow) != Black(); }
+  bool Lit(int column, int pixelRow) const {
+    const std::uint32_t half = Half(column, pixelRow);
+    if (half != kMixed) return half != Black();
+    const auto fit = FitFrame(columns, rows);
+    const auto cell = term.At(fit.top + pixelRow / 2, fit.left + column);
+    return cell.fgIndex != 0 || cell.bgIndex != 0;
+  }
 };
 
 // Composes, encodes and feeds; returns the bytes written.
@@ -164,7 +178,9 @@ TEST_P(PictureTest, ShowsEachSceneAsTheFrameHasIt) {
       for (int x = 0; x < fit.width; ++x) {
         SCOPED_TRACE(testing::Message() << "picture pixel " << x << "," << y);
         const auto cell = shown.term.At(fit.top + y / 2, fit.left + x);
-        ASSERT_EQ(cell.ch, U'\u2580');
+        if (mode != ColourMode::kBasic16) {
+          ASSERT_EQ(cell.ch, U'\u2580');
+        }
         const std::array<int, 3> want = Reference(f, fit.width, fit.pixelRows, x, y);
         if (mode == ColourMode::kTrueColour) {
           const std::uint32_t got = shown.Half(x, y);

@@ -1,0 +1,140 @@
+#include "pc/terminal/shading.h"
+
+#include <cmath>
+
+#include "pc/terminal/light.h"
+
+namespace pc::terminal {
+namespace {
+
+// In code page 437.
+constexpr std::uint8_t kShades[] = {0xB0, 0xB1, 0xB2};  // a quarter, half, three quarters of foreground
+constexpr std::uint8_t kUpperHalf = 0xDF, kLeftHalf = 0xDD;
+
+// Colours mix in linear light, but how far apart two of them look is
+// measured on their sRGB intensities, as the eye tells dark colours apart
+// far better than their light would say. A mix of two colours counts its
+// distance from the colour wanted and a share of the spread of its pixels: a
+// shade of two far colours is a coarser texture than one of two near ones,
+// but the eye takes most of it as the colour.
+constexpr float kTexture = 0.1f;
+
+// Mixes are kept in 64ths of the second colour.
+constexpr int kWhole = 64;
+
+// The 4 x 4 ordered-dither matrix: 0..15, each threshold as far from its
+// like as the matrix allows.
+constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
+float Distance(const Linear& a, const Linear& b) {
+  const float r = a[0] - b[0], g = a[1] - b[1], bl = a[2] - b[2];
+  return r * r + g * g + bl * bl;
+}
+
+Linear Seen(const Linear& c) {
+  const LightTables& light = Light();
+  return {light.Encode(c[0]) / 255.0f, light.Encode(c[1]) / 255.0f, light.Encode(c[2]) / 255.0f};
+}
+
+Linear Mean(const Linear& a, const Linear& b) {
+  return {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+}
+
+Cell Plain(std::uint32_t colour) { return Cell{0x20, colour, colour, false}; }
+
+int Key(const Linear& c) {
+  const LightTables& light = Light();
+  return (light.Encode(c[0]) >> 2) << 12 | (light.Encode(c[1]) >> 2) << 6 | (light.Encode(c[2]) >> 2);
+}
+
+}  // namespace
+
+Shading::Shading() : mixes_(1u << 18) {
+  const LightTables& light = Light();
+  for (int i = 0; i < 16; ++i) {
+    const display::Rgb c = BasicColour(i);
+    palette_[static_cast<std::size_t>(i)] = {light.linear[c.r], light.linear[c.g], light.linear[c.b]};
+    seen_[static_cast<std::size_t>(i)] = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f};
+  }
+}
+
+const Shading::Mix& Shading::MixFor(const Linear& colour) {
+  const int key = Key(colour);
+  Mix& mix = mixes_[static_cast<std::size_t>(key)];
+  if (mix.known) return mix;
+  // The colours of one 6-bit grid step share their mix, found for the step's own colour.
+  const LightTables& light = Light();
+  const display::Rgb step{display::Expand(static_cast<std::uint8_t>(key >> 12)),
+                          display::Expand(static_cast<std::uint8_t>(key >> 6 & 63)),
+                          display::Expand(static_cast<std::uint8_t>(key & 63))};
+  const Linear c = {light.linear[step.r], light.linear[step.g], light.linear[step.b]};
+  const Linear seen = {step.r / 255.0f, step.g / 255.0f, step.b / 255.0f};
+  mix = Mix{0, 0, 0, true, Distance(seen, seen_[0])};
+  for (int i = 1; i < 16; ++i) {
+    const float d = Distance(seen, seen_[static_cast<std::size_t>(i)]);
+    if (d < mix.cost) mix = Mix{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), 0, true, d};
+  }
+  mix.nearest = mix.from;
+  mix.miss = mix.cost;
+  for (int i = 0; i < 16; ++i) {
+    const Linear& p = palette_[static_cast<std::size_t>(i)];
+    for (int j = i + 1; j < 16; ++j) {
+      const Linear& q = palette_[static_cast<std::size_t>(j)];
+      const Linear d = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+      const float length = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+      const float along = ((c[0] - p[0]) * d[0] + (c[1] - p[1]) * d[1] + (c[2] - p[2]) * d[2]) / length;
+      if (along <= 0 || along >= 1) continue;  // no nearer than p or q alone
+      const Linear made = {p[0] + along * d[0], p[1] + along * d[1], p[2] + along * d[2]};
+      const float spread = Distance(seen_[static_cast<std::size_t>(i)], seen_[static_cast<std::size_t>(j)]);
+      const float cost = Distance(seen, Seen(made)) + kTexture * along * (1 - along) * spread;
+      if (cost < mix.cost) {
+        mix.from = static_cast<std::uint8_t>(i);
+        mix.to = static_cast<std::uint8_t>(j);
+        mix.amount = static_cast<std::uint8_t>(std::lround(along * kWhole));
+        mix.cost = cost;
+      }
+    }
+  }
+  return mix;
+}
+
+Cell Shading::CellFor(const std::array<Linear, 4>& quarters, int column, int row) {
+  const Linear top = Mean(quarters[0], quarters[1]), bottom = Mean(quarters[2], quarters[3]);
+  const Linear left = Mean(quarters[0], quarters[2]), right = Mean(quarters[1], quarters[3]);
+  const Linear whole = Mean(top, bottom);
+  // What each way of drawing the cell is expected to miss, summed over the
+  // quarters as they are seen: the detail it cannot draw, and its colours'
+  // own misses.
+  const std::array<Linear, 4> seen = {Seen(quarters[0]), Seen(quarters[1]), Seen(quarters[2]), Seen(quarters[3])};
+  const Linear seenTop = Seen(top), seenBottom = Seen(bottom), seenLeft = Seen(left), seenRight = Seen(right);
+  const Linear seenWhole = Seen(whole);
+  float flat = 0;
+  for (const Linear& q : seen) flat += Distance(q, seenWhole);
+  const Mix& all = MixFor(whole);
+  flat += 4 * all.cost;
+  const Mix &upper = MixFor(top), &lower = MixFor(bottom);
+  const float across = Distance(seen[0], seenTop) + Distance(seen[1], seenTop) + Distance(seen[2], seenBottom) +
+                       Distance(seen[3], seenBottom) + 2 * (upper.miss + lower.miss);
+  const Mix &leftMix = MixFor(left), &rightMix = MixFor(right);
+  const float down = Distance(seen[0], seenLeft) + Distance(seen[2], seenLeft) + Distance(seen[1], seenRight) +
+                     Distance(seen[3], seenRight) + 2 * (leftMix.miss + rightMix.miss);
+
+  if (flat <= across && flat <= down) {
+    // A step of a quarter of the way from one colour to the other a shade,
+    // and between two steps the dither's threshold for this cell.
+    const int level = all.amount / 16 + (all.amount % 16 > kBayer[row & 3][column & 3] ? 1 : 0);
+    if (level == 0) return Plain(all.from);
+    if (level == 4) return Plain(all.to);
+    return Cell{kShades[level - 1], all.to, all.from, false};
+  }
+  // A half block, where the cell's detail matters more than its shade:
+  // each half its nearest colour, so that an edge or a line stays one.
+  const bool rows = across <= down;
+  const std::uint32_t first = rows ? upper.nearest : leftMix.nearest;
+  const std::uint32_t second = rows ? lower.nearest : rightMix.nearest;
+  const std::uint8_t ch = rows ? kUpperHalf : kLeftHalf;
+  if (first == second) return Plain(first);
+  return Cell{ch, first, second, false};
+}
+
+}  // namespace pc::terminal
