@@ -13,10 +13,10 @@ constexpr std::uint8_t kUpperHalf = 0xDF, kLeftHalf = 0xDD;
 
 // Colours mix in linear light, but how far apart two of them look is
 // measured on their sRGB intensities, as the eye tells dark colours apart
-// far better than their light would say. A mix of two colours counts its
-// distance from the colour wanted and a share of the spread of its pixels: a
-// shade of two far colours is a coarser texture than one of two near ones,
-// but the eye takes most of it as the colour.
+// far better than their light would say. Of two pairs that mix about as
+// near to a colour, the one of nearer colours is the finer texture: a pair
+// is ranked by its distance and a share of the spread of its pixels (its
+// deviation: a few bright dots on black are as rough as many).
 constexpr float kTexture = 0.1f;
 
 // Mixes are kept in 64ths of the second colour.
@@ -76,6 +76,10 @@ const Shading::Mix& Shading::MixFor(const Linear& colour) {
   }
   mix.nearest = mix.from;
   mix.miss = mix.cost;
+  // The pair whose mix comes nearest, the finer texture first; it is taken
+  // where it comes nearer than the nearest colour alone.
+  float bestRank = 0, bestMiss = 0;
+  bool paired = false;
   for (int i = 0; i < 16; ++i) {
     const Linear& p = palette_[static_cast<std::size_t>(i)];
     for (int j = i + 1; j < 16; ++j) {
@@ -85,15 +89,24 @@ const Shading::Mix& Shading::MixFor(const Linear& colour) {
       const float along = ((c[0] - p[0]) * d[0] + (c[1] - p[1]) * d[1] + (c[2] - p[2]) * d[2]) / length;
       if (along <= 0 || along >= 1) continue;  // no nearer than p or q alone
       const Linear made = {p[0] + along * d[0], p[1] + along * d[1], p[2] + along * d[2]};
+      const float miss = Distance(seen, Seen(made));
       const float spread = Distance(seen_[static_cast<std::size_t>(i)], seen_[static_cast<std::size_t>(j)]);
-      const float cost = Distance(seen, Seen(made)) + kTexture * along * (1 - along) * spread;
-      if (cost < mix.cost) {
+      const float rank = miss + kTexture * std::sqrt(along * (1 - along)) * spread;
+      if (!paired || rank < bestRank) {
+        paired = true;
+        bestRank = rank;
+        bestMiss = miss;
         mix.from = static_cast<std::uint8_t>(i);
         mix.to = static_cast<std::uint8_t>(j);
         mix.amount = static_cast<std::uint8_t>(std::lround(along * kWhole));
-        mix.cost = cost;
       }
     }
+  }
+  if (paired && bestMiss < mix.miss) {
+    mix.cost = bestMiss;
+  } else {
+    mix.from = mix.to = mix.nearest;
+    mix.amount = 0;
   }
   return mix;
 }
