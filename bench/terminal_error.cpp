@@ -11,8 +11,9 @@
 // their geometry, the basic colours as the CGA's) and held against the frame
 // averaged over the same area, twice: at half a cell across and down (the
 // finest detail a half block draws), and over every 2 x 2 cells (the shade
-// the eye takes from a dither's texture). Prints, for each, the mean
-// distance in linear RGB (components 0 to 1):
+// the eye takes from a dither's texture). Prints the picture's area in cells
+// and, for each set, the mean distance in linear RGB (components 0 to 1):
+//   area COLUMNS ROWS
 //   LABEL HALF_CELL_ERROR BLOCK_ERROR
 // With --pictures, each set of cells is also drawn as PREFIX-LABEL.png.
 #include <array>
@@ -266,6 +267,7 @@ int main(int argc, char** argv) {
     sets.emplace_back(arg.substr(0, equals), ParseAnsi(text, width, height));
   }
   Quarters reference = Reference(frame, dac, 2 * width, 2 * height);
+  std::printf("area %d %d\n", width, height);
   for (auto& [label, cells] : sets) {
     std::vector<std::uint32_t> pixels;
     Quarters shown = Shown(cells, width, height, pictures.empty() ? nullptr : &pixels);

@@ -84,9 +84,10 @@ def loader_terminal_scene(build, size, colours=None, rate=None, seconds=10, trac
 def loader_in_terminal(build, rows):
     for size, colours, budget, limit in (((80, 25), None, "under 1 MB/s", 1e6),
                                          ((80, 25), "256", "about half of 24-bit", None),
+                                         ((80, 25), "16", "(report)", None),
                                          ((160, 50), None, "(report)", None)):
         per_second, share, _, _ = loader_terminal_scene(build, size, colours)
-        what = "256 colours" if colours else "24-bit colour"
+        what = f"{colours} colours" if colours else "24-bit colour"
         rows.append((f"loader, first scene in a {size[0]}x{size[1]} terminal, {what}: bytes written", budget,
                      f"{per_second / 1000:.0f} kB/s", per_second < limit if limit else None))
         rows.append(("  its CPU (no sound)", "under 2 %" if size == (80, 25) else "(report)", f"{share:.2f} %",
