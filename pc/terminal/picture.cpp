@@ -79,7 +79,8 @@ void FrameComposer::Layout(int columns, int rows) {
   same_.assign(static_cast<std::size_t>(kFrameHeight * fit_.width), -1);
   if (shading_) {
     Spans(halves_, 2 * fit_.width, kFrameWidth);
-    downRows_.assign(static_cast<std::size_t>(fit_.pixelRows * kFrameWidth), Linear{});
+    acrossRows_.assign(static_cast<std::size_t>(kFrameHeight * 2 * fit_.width), Linear{});
+    shaded_.assign(static_cast<std::size_t>(fit_.pixelRows / 2 * fit_.width), ShadedCell{});
   }
 }
 
@@ -182,26 +183,33 @@ void FrameComposer::Shade(Screen& screen, const std::uint8_t* frame, const std::
     const display::Rgb c = display::DacColour(dac, static_cast<std::uint8_t>(i));
     linear_[static_cast<std::size_t>(i)] = {light.linear[c.r], light.linear[c.g], light.linear[c.b]};
   }
-  // The frame in linear light averaged down to the picture's rows, then
-  // across to the halves of the cells' width.
-  for (int y = 0; y < fit_.pixelRows; ++y) {
-    const Span& down = down_[static_cast<std::size_t>(y)];
-    Linear* out = downRows_.data() + y * kFrameWidth;
-    for (int x = 0; x < kFrameWidth; ++x) {
+  // The frame in linear light averaged across to the halves of the cells'
+  // width, row by row, then down to the picture's rows.
+  const int halves = 2 * fit_.width;
+  for (int y = 0; y < kFrameHeight; ++y) {
+    const std::uint8_t* row = frame + y * kFrameWidth;
+    Linear* out = acrossRows_.data() + y * halves;
+    // A row of one entry (the black around, a line of a bar) is its colour all along.
+    if (std::all_of(row + 1, row + kFrameWidth, [&](std::uint8_t e) { return e == row[0]; })) {
+      std::fill(out, out + halves, linear_[row[0]]);
+      continue;
+    }
+    for (int x = 0; x < halves; ++x) {
+      const Span& across = halves_[static_cast<std::size_t>(x)];
       Linear sum{};
-      for (int j = 0; j < down.count; ++j) {
-        const auto& c = linear_[frame[(down.first + j) * kFrameWidth + x]];
-        for (int k = 0; k < 3; ++k) sum[k] += down.weights[j] * c[k];
+      for (int k = 0; k < across.count; ++k) {
+        const auto& c = linear_[row[across.first + k]];
+        for (int i = 0; i < 3; ++i) sum[i] += across.weights[k] * c[i];
       }
       out[x] = sum;
     }
   }
   const auto half = [&](int x, int y) {
-    const Span& across = halves_[static_cast<std::size_t>(x)];
-    const Linear* row = downRows_.data() + y * kFrameWidth + across.first;
+    const Span& down = down_[static_cast<std::size_t>(y)];
+    const Linear* column = acrossRows_.data() + down.first * halves + x;
     Linear sum{};
-    for (int k = 0; k < across.count; ++k) {
-      for (int c = 0; c < 3; ++c) sum[c] += across.weights[k] * row[k][c];
+    for (int j = 0; j < down.count; ++j) {
+      for (int i = 0; i < 3; ++i) sum[i] += down.weights[j] * column[j * halves][i];
     }
     return sum;
   };
@@ -211,7 +219,12 @@ void FrameComposer::Shade(Screen& screen, const std::uint8_t* frame, const std::
       const int column = fit_.left + x;
       const std::array<Linear, 4> quarters = {half(2 * x, 2 * cellRow), half(2 * x + 1, 2 * cellRow),
                                               half(2 * x, 2 * cellRow + 1), half(2 * x + 1, 2 * cellRow + 1)};
-      screen.cells[static_cast<std::size_t>(row * columns_ + column)] = shading_->CellFor(quarters, column, row);
+      // A cell whose area looks as it did last time is the cell it was (its
+      // threshold depends on its place alone).
+      const auto k = static_cast<std::size_t>(cellRow * fit_.width + x);
+      ShadedCell& kept = shaded_[k];
+      if (!kept.known || kept.quarters != quarters) kept = {true, quarters, shading_->CellFor(quarters, column, row)};
+      screen.cells[static_cast<std::size_t>(row * columns_ + column)] = kept.cell;
     }
   }
 }

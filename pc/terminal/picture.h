@@ -78,9 +78,15 @@ class FrameComposer {
   std::vector<std::uint16_t> nearest_;  // palette colour by 6-bit RGB, 0xFFFF not yet known
 
   // In the 16 basic colours: which frame pixels a half of a cell's width
-  // averages, the frame averaged down to the picture's rows, and the cells' choice.
+  // averages, the frame's rows averaged across to those halves, and the cells' choice.
   std::vector<Span> halves_;
-  std::vector<Linear> downRows_;
+  std::vector<Linear> acrossRows_;
+  struct ShadedCell {
+    bool known = false;
+    std::array<Linear, 4> quarters{};
+    Cell cell;
+  };
+  std::vector<ShadedCell> shaded_;  // each picture cell as last shaded, and from what
   std::unique_ptr<Shading> shading_;
 };
 

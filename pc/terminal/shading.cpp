@@ -31,20 +31,22 @@ float Distance(const Linear& a, const Linear& b) {
   return r * r + g * g + bl * bl;
 }
 
-Linear Seen(const Linear& c) {
-  const LightTables& light = Light();
-  return {light.Encode(c[0]) / 255.0f, light.Encode(c[1]) / 255.0f, light.Encode(c[2]) / 255.0f};
-}
-
 Linear Mean(const Linear& a, const Linear& b) {
   return {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
 }
 
 Cell Plain(std::uint32_t colour) { return Cell{0x20, colour, colour, false}; }
 
-int Key(const Linear& c) {
+// A colour as it is seen (its sRGB intensities, 0 to 1) and its place on
+// the 6-bit grid of the kept mixes, from one encoding.
+struct Look {
+  Linear seen;
+  int key;
+};
+Look LookOf(const Linear& c) {
   const LightTables& light = Light();
-  return (light.Encode(c[0]) >> 2) << 12 | (light.Encode(c[1]) >> 2) << 6 | (light.Encode(c[2]) >> 2);
+  const std::uint8_t r = light.Encode(c[0]), g = light.Encode(c[1]), b = light.Encode(c[2]);
+  return {{r / 255.0f, g / 255.0f, b / 255.0f}, (r >> 2) << 12 | (g >> 2) << 6 | (b >> 2)};
 }
 
 }  // namespace
@@ -58,8 +60,7 @@ Shading::Shading() : mixes_(1u << 18) {
   }
 }
 
-const Shading::Mix& Shading::MixFor(const Linear& colour) {
-  const int key = Key(colour);
+const Shading::Mix& Shading::MixFor(int key) {
   Mix& mix = mixes_[static_cast<std::size_t>(key)];
   if (mix.known) return mix;
   // The colours of one 6-bit grid step share their mix, found for the step's own colour.
@@ -89,7 +90,7 @@ const Shading::Mix& Shading::MixFor(const Linear& colour) {
       const float along = ((c[0] - p[0]) * d[0] + (c[1] - p[1]) * d[1] + (c[2] - p[2]) * d[2]) / length;
       if (along <= 0 || along >= 1) continue;  // no nearer than p or q alone
       const Linear made = {p[0] + along * d[0], p[1] + along * d[1], p[2] + along * d[2]};
-      const float miss = Distance(seen, Seen(made));
+      const float miss = Distance(seen, LookOf(made).seen);
       const float spread = Distance(seen_[static_cast<std::size_t>(i)], seen_[static_cast<std::size_t>(j)]);
       const float rank = miss + kTexture * std::sqrt(along * (1 - along)) * spread;
       if (!paired || rank < bestRank) {
@@ -118,19 +119,22 @@ Cell Shading::CellFor(const std::array<Linear, 4>& quarters, int column, int row
   // What each way of drawing the cell is expected to miss, summed over the
   // quarters as they are seen: the detail it cannot draw, and its colours'
   // own misses.
-  const std::array<Linear, 4> seen = {Seen(quarters[0]), Seen(quarters[1]), Seen(quarters[2]), Seen(quarters[3])};
-  const Linear seenTop = Seen(top), seenBottom = Seen(bottom), seenLeft = Seen(left), seenRight = Seen(right);
-  const Linear seenWhole = Seen(whole);
+  const std::array<Linear, 4> seen = {LookOf(quarters[0]).seen, LookOf(quarters[1]).seen,
+                                      LookOf(quarters[2]).seen, LookOf(quarters[3]).seen};
+  const Look lookTop = LookOf(top), lookBottom = LookOf(bottom), lookLeft = LookOf(left),
+             lookRight = LookOf(right), lookWhole = LookOf(whole);
   float flat = 0;
-  for (const Linear& q : seen) flat += Distance(q, seenWhole);
-  const Mix& all = MixFor(whole);
+  for (const Linear& q : seen) flat += Distance(q, lookWhole.seen);
+  const Mix& all = MixFor(lookWhole.key);
   flat += 4 * all.cost;
-  const Mix &upper = MixFor(top), &lower = MixFor(bottom);
-  const float across = Distance(seen[0], seenTop) + Distance(seen[1], seenTop) + Distance(seen[2], seenBottom) +
-                       Distance(seen[3], seenBottom) + 2 * (upper.miss + lower.miss);
-  const Mix &leftMix = MixFor(left), &rightMix = MixFor(right);
-  const float down = Distance(seen[0], seenLeft) + Distance(seen[2], seenLeft) + Distance(seen[1], seenRight) +
-                     Distance(seen[3], seenRight) + 2 * (leftMix.miss + rightMix.miss);
+  const Mix &upper = MixFor(lookTop.key), &lower = MixFor(lookBottom.key);
+  const float across = Distance(seen[0], lookTop.seen) + Distance(seen[1], lookTop.seen) +
+                       Distance(seen[2], lookBottom.seen) + Distance(seen[3], lookBottom.seen) +
+                       2 * (upper.miss + lower.miss);
+  const Mix &leftMix = MixFor(lookLeft.key), &rightMix = MixFor(lookRight.key);
+  const float down = Distance(seen[0], lookLeft.seen) + Distance(seen[2], lookLeft.seen) +
+                     Distance(seen[1], lookRight.seen) + Distance(seen[3], lookRight.seen) +
+                     2 * (leftMix.miss + rightMix.miss);
 
   if (flat <= across && flat <= down) {
     // A step of a quarter of the way from one colour to the other a shade,

@@ -40,7 +40,8 @@ class Shading {
     std::uint8_t nearest = 0;
     float miss = 0;
   };
-  const Mix& MixFor(const Linear& colour);
+  // The mix for the colours of a step of the 6-bit grid (red << 12 | green << 6 | blue).
+  const Mix& MixFor(int key);
 
   std::array<Linear, 16> palette_{};
   std::array<Linear, 16> seen_{};  // their sRGB intensities, 0 to 1
