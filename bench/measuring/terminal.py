@@ -90,6 +90,15 @@ def loader_in_terminal(build, rows):
         what = f"{colours} colours" if colours else "24-bit colour"
         rows.append((f"loader, first scene in a {size[0]}x{size[1]} terminal, {what}: bytes written", budget,
                      f"{per_second / 1000:.0f} kB/s", per_second < limit if limit else None))
+        if size == (80, 25) and not colours:
+            true_colour_share = share
+        if colours == "16":
+            # Shading each cell from the quarters of its area costs more
+            # than an average a half: held against the 24-bit run above.
+            rows.append(("  its CPU (no sound)", "within 1.75 times the 24-bit run's",
+                         f"{share:.2f} % against {true_colour_share:.2f} %: {share / true_colour_share:.2f} times",
+                         share < 1.75 * true_colour_share))
+            continue
         rows.append(("  its CPU (no sound)", "under 2 %" if size == (80, 25) else "(report)", f"{share:.2f} %",
                      share < 2 if size == (80, 25) else None))
     per_second, share, period, longest = loader_terminal_scene(build, (80, 25), rate=50000, seconds=20, traced=True)

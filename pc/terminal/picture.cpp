@@ -196,6 +196,11 @@ void FrameComposer::Shade(Screen& screen, const std::uint8_t* frame, const std::
     }
     for (int x = 0; x < halves; ++x) {
       const Span& across = halves_[static_cast<std::size_t>(x)];
+      const std::uint8_t* under = row + across.first;
+      if (std::all_of(under + 1, under + across.count, [&](std::uint8_t e) { return e == under[0]; })) {
+        out[x] = linear_[under[0]];  // most halves lie on one entry
+        continue;
+      }
       Linear sum{};
       for (int k = 0; k < across.count; ++k) {
         const auto& c = linear_[row[across.first + k]];

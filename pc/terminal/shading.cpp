@@ -114,44 +114,58 @@ const Shading::Mix& Shading::MixFor(int key) {
 
 Cell Shading::CellFor(const std::array<Linear, 4>& quarters, int column, int row) {
   const Linear top = Mean(quarters[0], quarters[1]), bottom = Mean(quarters[2], quarters[3]);
-  const Linear left = Mean(quarters[0], quarters[2]), right = Mean(quarters[1], quarters[3]);
   const Linear whole = Mean(top, bottom);
+  const Look lookWhole = LookOf(whole);
+  const Mix& all = MixFor(lookWhole.key);
+  // Most cells of a picture are of one colour (the black around, a bar's
+  // line of one colour across): nothing for a half block to draw.
+  const bool sameAcross = quarters[0] == quarters[1] && quarters[2] == quarters[3];
+  if (sameAcross && quarters[0] == quarters[2]) return Shade(all, column, row);
   // What each way of drawing the cell is expected to miss, summed over the
   // quarters as they are seen: the detail it cannot draw, and its colours'
   // own misses.
-  const std::array<Linear, 4> seen = {LookOf(quarters[0]).seen, LookOf(quarters[1]).seen,
-                                      LookOf(quarters[2]).seen, LookOf(quarters[3]).seen};
-  const Look lookTop = LookOf(top), lookBottom = LookOf(bottom), lookLeft = LookOf(left),
-             lookRight = LookOf(right), lookWhole = LookOf(whole);
+  const Look lookTop = LookOf(top), lookBottom = LookOf(bottom);
+  const std::array<Linear, 4> seen = {sameAcross ? lookTop.seen : LookOf(quarters[0]).seen,
+                                      sameAcross ? lookTop.seen : LookOf(quarters[1]).seen,
+                                      sameAcross ? lookBottom.seen : LookOf(quarters[2]).seen,
+                                      sameAcross ? lookBottom.seen : LookOf(quarters[3]).seen};
   float flat = 0;
   for (const Linear& q : seen) flat += Distance(q, lookWhole.seen);
-  const Mix& all = MixFor(lookWhole.key);
   flat += 4 * all.cost;
   const Mix &upper = MixFor(lookTop.key), &lower = MixFor(lookBottom.key);
   const float across = Distance(seen[0], lookTop.seen) + Distance(seen[1], lookTop.seen) +
                        Distance(seen[2], lookBottom.seen) + Distance(seen[3], lookBottom.seen) +
                        2 * (upper.miss + lower.miss);
-  const Mix &leftMix = MixFor(lookLeft.key), &rightMix = MixFor(lookRight.key);
-  const float down = Distance(seen[0], lookLeft.seen) + Distance(seen[2], lookLeft.seen) +
-                     Distance(seen[1], lookRight.seen) + Distance(seen[3], lookRight.seen) +
-                     2 * (leftMix.miss + rightMix.miss);
-
-  if (flat <= across && flat <= down) {
-    // A step of a quarter of the way from one colour to the other a shade,
-    // and between two steps the dither's threshold for this cell.
-    const int level = all.amount / 16 + (all.amount % 16 > kBayer[row & 3][column & 3] ? 1 : 0);
-    if (level == 0) return Plain(all.from);
-    if (level == 4) return Plain(all.to);
-    return Cell{kShades[level - 1], all.to, all.from, false};
+  // Left and right halves, unless they are the same.
+  float down = across + 1;
+  const Mix* leftMix = nullptr;
+  const Mix* rightMix = nullptr;
+  if (!sameAcross) {
+    const Look lookLeft = LookOf(Mean(quarters[0], quarters[2])), lookRight = LookOf(Mean(quarters[1], quarters[3]));
+    leftMix = &MixFor(lookLeft.key);
+    rightMix = &MixFor(lookRight.key);
+    down = Distance(seen[0], lookLeft.seen) + Distance(seen[2], lookLeft.seen) + Distance(seen[1], lookRight.seen) +
+           Distance(seen[3], lookRight.seen) + 2 * (leftMix->miss + rightMix->miss);
   }
+
+  if (flat <= across && flat <= down) return Shade(all, column, row);
   // A half block, where the cell's detail matters more than its shade:
   // each half its nearest colour, so that an edge or a line stays one.
   const bool rows = across <= down;
-  const std::uint32_t first = rows ? upper.nearest : leftMix.nearest;
-  const std::uint32_t second = rows ? lower.nearest : rightMix.nearest;
+  const std::uint32_t first = rows ? upper.nearest : leftMix->nearest;
+  const std::uint32_t second = rows ? lower.nearest : rightMix->nearest;
   const std::uint8_t ch = rows ? kUpperHalf : kLeftHalf;
   if (first == second) return Plain(first);
   return Cell{ch, first, second, false};
+}
+
+Cell Shading::Shade(const Mix& mix, int column, int row) {
+  // A step of a quarter of the way from one colour to the other a shade,
+  // and between two steps the dither's threshold for this cell.
+  const int level = mix.amount / 16 + (mix.amount % 16 > kBayer[row & 3][column & 3] ? 1 : 0);
+  if (level == 0) return Plain(mix.from);
+  if (level == 4) return Plain(mix.to);
+  return Cell{kShades[level - 1], mix.to, mix.from, false};
 }
 
 }  // namespace pc::terminal

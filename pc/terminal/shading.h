@@ -42,6 +42,8 @@ class Shading {
   };
   // The mix for the colours of a step of the 6-bit grid (red << 12 | green << 6 | blue).
   const Mix& MixFor(int key);
+  // The cell of one colour made of a mix.
+  static Cell Shade(const Mix& mix, int column, int row);
 
   std::array<Linear, 16> palette_{};
   std::array<Linear, 16> seen_{};  // their sRGB intensities, 0 to 1
