@@ -56,10 +56,6 @@ Fit FitFrame(int columns, int rows) {
   return fit;
 }
 
-FrameComposer::FrameComposer(ColourMode mode) : mode_(mode) {
-  if (mode == ColourMode::kBasic16) shading_ = std::make_unique<Shading>();
-}
-
 int FrameComposer::Uniform(const Span& down, int x) const {
   const std::int16_t first = same_[static_cast<std::size_t>(down.first * fit_.width + x)];
   for (int k = 1; k < down.count && first >= 0; ++k) {
@@ -77,7 +73,7 @@ void FrameComposer::Layout(int columns, int rows) {
   previous_.assign(static_cast<std::size_t>(kFrameWidth * kFrameHeight), 0);
   previousKnown_ = false;
   same_.assign(static_cast<std::size_t>(kFrameHeight * fit_.width), -1);
-  if (shading_) {
+  if (mode_ == ColourMode::kBasic16) {
     Spans(halves_, 2 * fit_.width, kFrameWidth);
     acrossRows_.assign(static_cast<std::size_t>(kFrameHeight * 2 * fit_.width), Linear{});
     shaded_.assign(static_cast<std::size_t>(fit_.pixelRows / 2 * fit_.width), ShadedCell{});
@@ -237,7 +233,9 @@ void FrameComposer::Shade(Screen& screen, const std::uint8_t* frame, const std::
 void FrameComposer::Compose(Screen& screen, const std::uint8_t* frame, const std::uint8_t* dac, int columns, int rows) {
   if (columns != columns_ || rows != rows_) Layout(columns, rows);
   if (screen.columns != columns || screen.rows != rows) screen.Resize(columns, rows);
-  if (shading_) {
+  if (mode_ == ColourMode::kBasic16) {
+    // Its table of mixes (4 MiB) only once there is a picture to shade.
+    if (!shading_) shading_ = std::make_unique<Shading>();
     std::fill(screen.cells.begin(), screen.cells.end(), Cell{0x20, 0, 0, false});
     screen.cursor = Cursor{};
     Shade(screen, frame, dac);

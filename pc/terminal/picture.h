@@ -31,7 +31,7 @@ Fit FitFrame(int columns, int rows);
 // of their areas.
 class FrameComposer {
  public:
-  explicit FrameComposer(ColourMode mode);
+  explicit FrameComposer(ColourMode mode) : mode_(mode) {}
 
   // The 64,000-byte frame through the 768-byte DAC onto a screen of
   // `columns` x `rows` cells; black around it.
