@@ -95,9 +95,9 @@ def loader_in_terminal(build, rows):
         if colours == "16":
             # Shading each cell from the quarters of its area costs more
             # than an average a half: held against the 24-bit run above.
-            rows.append(("  its CPU (no sound)", "within 1.75 times the 24-bit run's",
+            rows.append(("  its CPU (no sound)", "within 1.5 times the 24-bit run's",
                          f"{share:.2f} % against {true_colour_share:.2f} %: {share / true_colour_share:.2f} times",
-                         share < 1.75 * true_colour_share))
+                         share < 1.5 * true_colour_share))
             continue
         rows.append(("  its CPU (no sound)", "under 2 %" if size == (80, 25) else "(report)", f"{share:.2f} %",
                      share < 2 if size == (80, 25) else None))

@@ -77,6 +77,9 @@ void FrameComposer::Layout(int columns, int rows) {
     Spans(halves_, 2 * fit_.width, kFrameWidth);
     acrossRows_.assign(static_cast<std::size_t>(kFrameHeight * 2 * fit_.width), Linear{});
     shaded_.assign(static_cast<std::size_t>(fit_.pixelRows / 2 * fit_.width), ShadedCell{});
+    shadedFrame_.assign(static_cast<std::size_t>(kFrameWidth * kFrameHeight), 0);
+    rowChanged_.assign(kFrameHeight, true);
+    shadedKnown_ = false;
   }
 }
 
@@ -175,15 +178,30 @@ std::uint32_t FrameComposer::Scaled(const std::uint8_t* frame, const Span& down,
 
 void FrameComposer::Shade(Screen& screen, const std::uint8_t* frame, const std::uint8_t* dac) {
   const LightTables& light = Light();
+  std::array<bool, 256> recoloured{};
+  bool anyRecoloured = !shadedKnown_;
   for (int i = 0; i < 256; ++i) {
     const display::Rgb c = display::DacColour(dac, static_cast<std::uint8_t>(i));
-    linear_[static_cast<std::size_t>(i)] = {light.linear[c.r], light.linear[c.g], light.linear[c.b]};
+    const Linear colour = {light.linear[c.r], light.linear[c.g], light.linear[c.b]};
+    auto& kept = linear_[static_cast<std::size_t>(i)];
+    recoloured[static_cast<std::size_t>(i)] = colour != kept;
+    anyRecoloured = anyRecoloured || colour != kept;
+    kept = colour;
   }
   // The frame in linear light averaged across to the halves of the cells'
-  // width, row by row, then down to the picture's rows.
+  // width, row by row, then down to the picture's rows. A row as it was,
+  // none of its entries recoloured, is averaged as it was.
   const int halves = 2 * fit_.width;
   for (int y = 0; y < kFrameHeight; ++y) {
     const std::uint8_t* row = frame + y * kFrameWidth;
+    std::uint8_t* before = shadedFrame_.data() + y * kFrameWidth;
+    bool changed = !shadedKnown_ || std::memcmp(row, before, kFrameWidth) != 0;
+    if (!changed && anyRecoloured) {
+      changed = std::any_of(row, row + kFrameWidth, [&](std::uint8_t e) { return recoloured[e]; });
+    }
+    rowChanged_[static_cast<std::size_t>(y)] = changed;
+    if (!changed) continue;
+    std::memcpy(before, row, kFrameWidth);
     Linear* out = acrossRows_.data() + y * halves;
     // A row of one entry (the black around, a line of a bar) is its colour all along.
     if (std::all_of(row + 1, row + kFrameWidth, [&](std::uint8_t e) { return e == row[0]; })) {
@@ -205,6 +223,7 @@ void FrameComposer::Shade(Screen& screen, const std::uint8_t* frame, const std::
       out[x] = sum;
     }
   }
+  shadedKnown_ = true;
   const auto half = [&](int x, int y) {
     const Span& down = down_[static_cast<std::size_t>(y)];
     const Linear* column = acrossRows_.data() + down.first * halves + x;
@@ -216,13 +235,21 @@ void FrameComposer::Shade(Screen& screen, const std::uint8_t* frame, const std::
   };
   for (int cellRow = 0; cellRow < fit_.pixelRows / 2 && fit_.top + cellRow < rows_; ++cellRow) {
     const int row = fit_.top + cellRow;
+    // The frame rows under this row of cells.
+    const Span &upper = down_[static_cast<std::size_t>(2 * cellRow)], &lower = down_[static_cast<std::size_t>(2 * cellRow + 1)];
+    const bool changed = std::any_of(rowChanged_.begin() + upper.first, rowChanged_.begin() + lower.first + lower.count,
+                                     [](bool c) { return c; });
     for (int x = 0; x < fit_.width && fit_.left + x < columns_; ++x) {
       const int column = fit_.left + x;
+      const auto k = static_cast<std::size_t>(cellRow * fit_.width + x);
+      if (!changed && shaded_[k].known) {
+        screen.cells[static_cast<std::size_t>(row * columns_ + column)] = shaded_[k].cell;
+        continue;
+      }
       const std::array<Linear, 4> quarters = {half(2 * x, 2 * cellRow), half(2 * x + 1, 2 * cellRow),
                                               half(2 * x, 2 * cellRow + 1), half(2 * x + 1, 2 * cellRow + 1)};
       // A cell whose area looks as it did last time is the cell it was (its
       // threshold depends on its place alone).
-      const auto k = static_cast<std::size_t>(cellRow * fit_.width + x);
       ShadedCell& kept = shaded_[k];
       if (!kept.known || kept.quarters != quarters) kept = {true, quarters, shading_->CellFor(quarters, column, row)};
       screen.cells[static_cast<std::size_t>(row * columns_ + column)] = kept.cell;

@@ -87,6 +87,9 @@ class FrameComposer {
     Cell cell;
   };
   std::vector<ShadedCell> shaded_;  // each picture cell as last shaded, and from what
+  std::vector<std::uint8_t> shadedFrame_;  // the frame last shaded (linear_ its colours)
+  std::vector<bool> rowChanged_;          // its rows that changed this time
+  bool shadedKnown_ = false;
   std::unique_ptr<Shading> shading_;
 };
 
