@@ -25,14 +25,11 @@ class Shading {
   // light, these quarters: upper left, upper right, lower left, lower right.
   Cell CellFor(const std::array<Linear, 4>& quarters, int column, int row);
 
-  // The 16 colours as the terminal shows them, in linear light.
-  const std::array<Linear, 16>& palette() const { return palette_; }
-
  private:
   // How a colour is best made of two basic colours: `from` with a share
-  // `amount` (0..64) of `to`, and what that costs: its distance from the
-  // colour, squared, and the texture the mix adds, in part. And the one
-  // basic colour nearest to it, and its distance, squared.
+  // `amount` (0..64) of `to` (or `from` alone), and how far that looks from
+  // the colour, squared. And the one basic colour nearest to it, and how far
+  // that looks, squared.
   struct Mix {
     std::uint8_t from = 0, to = 0, amount = 0;
     bool known = false;
@@ -45,8 +42,8 @@ class Shading {
   // The cell of one colour made of a mix.
   static Cell Shade(const Mix& mix, int column, int row);
 
-  std::array<Linear, 16> palette_{};
-  std::array<Linear, 16> seen_{};  // their sRGB intensities, 0 to 1
+  std::array<Linear, 16> palette_{};  // the basic colours as the terminal shows them, in linear light
+  std::array<Linear, 16> seen_{};     // their sRGB intensities, 0 to 1
   std::vector<Mix> mixes_;  // by the colour's 6-bit sRGB components
 };
 
