@@ -1,6 +1,7 @@
 // Mode 13h in character cells: each cell an upper half block, its foreground
-// the upper pixel and its background the lower one, the 320 x 200 frame
-// filling the terminal in the monitor's 4:3 shape.
+// the upper pixel and its background the lower one (in 16 colours a shaded
+// cell instead), the 320 x 200 frame filling the terminal in the monitor's
+// 4:3 shape.
 #pragma once
 
 #include <array>
