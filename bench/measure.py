@@ -14,7 +14,8 @@ kitty on the same frames); the loader and the timing driver also run in a
 window on a private Xvfb display with SDL's dummy sound device,
 which pulls the music at its real rate; for the equaliser's lag the timing
 driver plays through a private sound server (pulseaudio) whose null sink's
-monitor parec records. CPU is the processes' own time
+monitor parec records. The 16-colour picture's error in linear light
+is held against nearest colours and chafa's symbols of the same frames. CPU is the processes' own time
 (every thread) over a stretch of real time; peak memory is the resident
 high-water mark of the process (VmHWM) just before it is ended. Where the
 web build exists (./dev web), bench/web.py measures the site in headless
@@ -25,6 +26,7 @@ import argparse
 import os
 import sys
 
+from measuring.basic_colours import sixteen_colour_error
 from measuring.benchmarks import benchmarks, sound_thread_against_music
 from measuring.lag import equaliser_lag
 from measuring.music import music_loudness
@@ -67,6 +69,8 @@ def measure_all(args, rows):
     loader_in_terminal(args.build, rows)
     print("loader in pixels, beside mpv and chafa (about 90 s) ...", file=sys.stderr)
     pixels_in_terminal(args.build, rows)
+    print("the 16-colour picture against the frames, beside chafa ...", file=sys.stderr)
+    sixteen_colour_error(args.build, rows)
     with Xvfb() as x:
         print("loader in a window ...", file=sys.stderr)
         sounds = loader_in_window(args.build, x, rows)

@@ -4,8 +4,9 @@
 #   bench/pictures.sh BUILD [WEB_BUILD [OUT]]
 # appgen's screens as a scripted applicant fills them in (bench/pictures.keys);
 # the loader's two scenes at chosen frames, doubled, and the same frames as
-# the terminal backend shows them at 80 x 25 and 160 x 50, and the title scene
-# drawn by xterm as a sixel terminal (where Xvfb and xterm are); with WEB_BUILD, the
+# the terminal backend shows them at 80 x 25 and 160 x 50, the title in 16
+# colours at 80 x 25, and the title scene drawn by xterm as a sixel terminal
+# (where Xvfb and xterm are); with WEB_BUILD, the
 # frame of the web build's own run (under node) at the 4:3 size of the page.
 # OUT (default docs/pictures) receives them.
 #   bench/pictures.sh --check BUILD [WEB_BUILD]
@@ -47,6 +48,9 @@ for shot in scroller:000730:80:25 title:001040:160:50; do
   "$build/bench/mvt_terminal_picture" "$columns" "$rows" "$snapshot.frame" "$snapshot.dac" \
     "$out/loader-terminal-$name.png"
 done
+# The title scene again in an 80 x 25 terminal of the 16 basic colours, shaded.
+"$build/bench/mvt_terminal_picture" --16 80 25 "$work/loader/frame-001040.frame" "$work/loader/frame-001040.dac" \
+  "$out/loader-terminal-16-colours.png"
 
 # The title scene in xterm as a sixel terminal (a VT340 with 256 colour
 # registers, 110 x 40 cells of 6 x 13, the picture 640 x 480) on a virtual X

@@ -84,11 +84,21 @@ def loader_terminal_scene(build, size, colours=None, rate=None, seconds=10, trac
 def loader_in_terminal(build, rows):
     for size, colours, budget, limit in (((80, 25), None, "under 1 MB/s", 1e6),
                                          ((80, 25), "256", "about half of 24-bit", None),
+                                         ((80, 25), "16", "(report)", None),
                                          ((160, 50), None, "(report)", None)):
         per_second, share, _, _ = loader_terminal_scene(build, size, colours)
-        what = "256 colours" if colours else "24-bit colour"
+        what = f"{colours} colours" if colours else "24-bit colour"
         rows.append((f"loader, first scene in a {size[0]}x{size[1]} terminal, {what}: bytes written", budget,
                      f"{per_second / 1000:.0f} kB/s", per_second < limit if limit else None))
+        if size == (80, 25) and not colours:
+            true_colour_share = share
+        if colours == "16":
+            # Shading each cell from the quarters of its area costs more
+            # than an average a half: held against the 24-bit run above.
+            rows.append(("  its CPU (no sound)", "within 1.5 times the 24-bit run's",
+                         f"{share:.2f} % against {true_colour_share:.2f} %: {share / true_colour_share:.2f} times",
+                         share < 1.5 * true_colour_share))
+            continue
         rows.append(("  its CPU (no sound)", "under 2 %" if size == (80, 25) else "(report)", f"{share:.2f} %",
                      share < 2 if size == (80, 25) else None))
     per_second, share, period, longest = loader_terminal_scene(build, (80, 25), rate=50000, seconds=20, traced=True)

@@ -6,36 +6,12 @@
 #include <cstring>
 
 #include "pc/display.h"
+#include "pc/terminal/light.h"
 
 namespace pc::terminal {
 namespace {
 
 constexpr std::uint8_t kUpperHalf = 0xDF;  // in code page 437
-
-// sRGB intensities to linear light and back, so that averages are the
-// brightness the eye would see from the pixels together.
-struct LightTables {
-  std::array<float, 256> linear{};
-  std::array<std::uint8_t, 4096> encoded{};
-  LightTables() {
-    for (int v = 0; v < 256; ++v) {
-      const double c = v / 255.0;
-      linear[v] = static_cast<float>(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
-    }
-    for (int i = 0; i < 4096; ++i) {
-      const double l = i / 4095.0;
-      const double c = l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
-      encoded[i] = static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255));
-    }
-  }
-  std::uint8_t Encode(float l) const {
-    return encoded[static_cast<std::size_t>(std::clamp(l, 0.0f, 1.0f) * 4095 + 0.5f)];
-  }
-};
-const LightTables& Light() {
-  static const LightTables tables;
-  return tables;
-}
 
 // For each of `outputs` pixels over `length` frame pixels: the frame pixels
 // it covers and the share of each. Where an output pixel is no larger than a
@@ -97,6 +73,14 @@ void FrameComposer::Layout(int columns, int rows) {
   previous_.assign(static_cast<std::size_t>(kFrameWidth * kFrameHeight), 0);
   previousKnown_ = false;
   same_.assign(static_cast<std::size_t>(kFrameHeight * fit_.width), -1);
+  if (mode_ == ColourMode::kBasic16) {
+    Spans(halves_, 2 * fit_.width, kFrameWidth);
+    acrossRows_.assign(static_cast<std::size_t>(kFrameHeight * 2 * fit_.width), Linear{});
+    shaded_.assign(static_cast<std::size_t>(fit_.pixelRows / 2 * fit_.width), ShadedCell{});
+    shadedFrame_.assign(static_cast<std::size_t>(kFrameWidth * kFrameHeight), 0);
+    rowChanged_.assign(kFrameHeight, true);
+    shadedKnown_ = false;
+  }
 }
 
 std::uint32_t FrameComposer::Colour(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -192,9 +176,98 @@ std::uint32_t FrameComposer::Scaled(const std::uint8_t* frame, const Span& down,
   return colour;
 }
 
+void FrameComposer::Shade(Screen& screen, const std::uint8_t* frame, const std::uint8_t* dac) {
+  const LightTables& light = Light();
+  std::array<bool, 256> recoloured{};
+  bool anyRecoloured = !shadedKnown_;
+  for (int i = 0; i < 256; ++i) {
+    const display::Rgb c = display::DacColour(dac, static_cast<std::uint8_t>(i));
+    const Linear colour = {light.linear[c.r], light.linear[c.g], light.linear[c.b]};
+    auto& kept = linear_[static_cast<std::size_t>(i)];
+    recoloured[static_cast<std::size_t>(i)] = colour != kept;
+    anyRecoloured = anyRecoloured || colour != kept;
+    kept = colour;
+  }
+  // The frame in linear light averaged across to the halves of the cells'
+  // width, row by row, then down to the picture's rows. A row as it was,
+  // none of its entries recoloured, is averaged as it was.
+  const int halves = 2 * fit_.width;
+  for (int y = 0; y < kFrameHeight; ++y) {
+    const std::uint8_t* row = frame + y * kFrameWidth;
+    std::uint8_t* before = shadedFrame_.data() + y * kFrameWidth;
+    bool changed = !shadedKnown_ || std::memcmp(row, before, kFrameWidth) != 0;
+    if (!changed && anyRecoloured) {
+      changed = std::any_of(row, row + kFrameWidth, [&](std::uint8_t e) { return recoloured[e]; });
+    }
+    rowChanged_[static_cast<std::size_t>(y)] = changed;
+    if (!changed) continue;
+    std::memcpy(before, row, kFrameWidth);
+    Linear* out = acrossRows_.data() + y * halves;
+    // A row of one entry (the black around, a line of a bar) is its colour all along.
+    if (std::all_of(row + 1, row + kFrameWidth, [&](std::uint8_t e) { return e == row[0]; })) {
+      std::fill(out, out + halves, linear_[row[0]]);
+      continue;
+    }
+    for (int x = 0; x < halves; ++x) {
+      const Span& across = halves_[static_cast<std::size_t>(x)];
+      const std::uint8_t* under = row + across.first;
+      if (std::all_of(under + 1, under + across.count, [&](std::uint8_t e) { return e == under[0]; })) {
+        out[x] = linear_[under[0]];  // most halves lie on one entry
+        continue;
+      }
+      Linear sum{};
+      for (int k = 0; k < across.count; ++k) {
+        const auto& c = linear_[row[across.first + k]];
+        for (int i = 0; i < 3; ++i) sum[i] += across.weights[k] * c[i];
+      }
+      out[x] = sum;
+    }
+  }
+  shadedKnown_ = true;
+  const auto half = [&](int x, int y) {
+    const Span& down = down_[static_cast<std::size_t>(y)];
+    const Linear* column = acrossRows_.data() + down.first * halves + x;
+    Linear sum{};
+    for (int j = 0; j < down.count; ++j) {
+      for (int i = 0; i < 3; ++i) sum[i] += down.weights[j] * column[j * halves][i];
+    }
+    return sum;
+  };
+  for (int cellRow = 0; cellRow < fit_.pixelRows / 2 && fit_.top + cellRow < rows_; ++cellRow) {
+    const int row = fit_.top + cellRow;
+    // The frame rows under this row of cells.
+    const Span &upper = down_[static_cast<std::size_t>(2 * cellRow)], &lower = down_[static_cast<std::size_t>(2 * cellRow + 1)];
+    const bool changed = std::any_of(rowChanged_.begin() + upper.first, rowChanged_.begin() + lower.first + lower.count,
+                                     [](bool c) { return c; });
+    for (int x = 0; x < fit_.width && fit_.left + x < columns_; ++x) {
+      const int column = fit_.left + x;
+      const auto k = static_cast<std::size_t>(cellRow * fit_.width + x);
+      if (!changed && shaded_[k].known) {
+        screen.cells[static_cast<std::size_t>(row * columns_ + column)] = shaded_[k].cell;
+        continue;
+      }
+      const std::array<Linear, 4> quarters = {half(2 * x, 2 * cellRow), half(2 * x + 1, 2 * cellRow),
+                                              half(2 * x, 2 * cellRow + 1), half(2 * x + 1, 2 * cellRow + 1)};
+      // A cell whose area looks as it did last time is the cell it was (its
+      // threshold depends on its place alone).
+      ShadedCell& kept = shaded_[k];
+      if (!kept.known || kept.quarters != quarters) kept = {true, quarters, shading_->CellFor(quarters, column, row)};
+      screen.cells[static_cast<std::size_t>(row * columns_ + column)] = kept.cell;
+    }
+  }
+}
+
 void FrameComposer::Compose(Screen& screen, const std::uint8_t* frame, const std::uint8_t* dac, int columns, int rows) {
   if (columns != columns_ || rows != rows_) Layout(columns, rows);
   if (screen.columns != columns || screen.rows != rows) screen.Resize(columns, rows);
+  if (mode_ == ColourMode::kBasic16) {
+    // Its table of mixes (4 MiB) only once there is a picture to shade.
+    if (!shading_) shading_ = std::make_unique<Shading>();
+    std::fill(screen.cells.begin(), screen.cells.end(), Cell{0x20, 0, 0, false});
+    screen.cursor = Cursor{};
+    Shade(screen, frame, dac);
+    return;
+  }
   const std::uint32_t black = Colour(0, 0, 0);
   std::fill(screen.cells.begin(), screen.cells.end(), Cell{0x20, black, black, false});
   screen.cursor = Cursor{};

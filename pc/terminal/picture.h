@@ -1,13 +1,16 @@
 // Mode 13h in character cells: each cell an upper half block, its foreground
-// the upper pixel and its background the lower one, the 320 x 200 frame
-// filling the terminal in the monitor's 4:3 shape.
+// the upper pixel and its background the lower one (in 16 colours a shaded
+// cell instead), the 320 x 200 frame filling the terminal in the monitor's
+// 4:3 shape.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "pc/terminal/screen.h"
+#include "pc/terminal/shading.h"
 
 namespace pc::terminal {
 
@@ -23,7 +26,10 @@ struct Fit {
 Fit FitFrame(int columns, int rows);
 
 // Composes frames into screens of the terminal's size. Keeps what depends
-// only on the size and the colour mode from one frame to the next.
+// only on the size and the colour mode from one frame to the next. In 24-bit
+// and 256 colours each cell is an upper half block of two picture pixels; in
+// the 16 basic colours the cells are shaded (see Shading) from the quarters
+// of their areas.
 class FrameComposer {
  public:
   explicit FrameComposer(ColourMode mode) : mode_(mode) {}
@@ -47,6 +53,8 @@ class FrameComposer {
     std::uint32_t colour = 0;
   };
   void Layout(int columns, int rows);
+  // The cells in the 16 basic colours.
+  void Shade(Screen& screen, const std::uint8_t* frame, const std::uint8_t* dac);
   std::uint32_t Colour(std::uint8_t r, std::uint8_t g, std::uint8_t b);
   // The DAC's colours for the terminal, and in linear light for averages.
   void TakePalette(const std::uint8_t* dac);
@@ -69,6 +77,21 @@ class FrameComposer {
   bool previousKnown_ = false;
   std::vector<std::int16_t> same_;      // for each, the one DAC entry it covers, or -1
   std::vector<std::uint16_t> nearest_;  // palette colour by 6-bit RGB, 0xFFFF not yet known
+
+  // In the 16 basic colours: which frame pixels a half of a cell's width
+  // averages, the frame's rows averaged across to those halves, and the cells' choice.
+  std::vector<Span> halves_;
+  std::vector<Linear> acrossRows_;
+  struct ShadedCell {
+    bool known = false;
+    std::array<Linear, 4> quarters{};
+    Cell cell;
+  };
+  std::vector<ShadedCell> shaded_;  // each picture cell as last shaded, and from what
+  std::vector<std::uint8_t> shadedFrame_;  // the frame last shaded (linear_ its colours)
+  std::vector<bool> rowChanged_;          // its rows that changed this time
+  bool shadedKnown_ = false;
+  std::unique_ptr<Shading> shading_;
 };
 
 }  // namespace pc::terminal

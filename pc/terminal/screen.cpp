@@ -36,6 +36,10 @@ Rgb Cga(int dos) {
   return c;
 }
 
+// ANSI numbers red as 1 and blue as 4, the reverse of the PC's order: the
+// one number from the other.
+int SwapRedAndBlue(int colour) { return (colour & 0x0A) | (colour & 1) << 2 | (colour & 4) >> 2; }
+
 template <typename F>
 int Nearest(Rgb c, int first, int last, F colourOf) {
   int best = first, bestDistance = std::numeric_limits<int>::max();
@@ -104,13 +108,13 @@ std::uint32_t ColourOf(ColourMode mode, std::uint8_t red, std::uint8_t green, st
     case ColourMode::kPalette256:
       return static_cast<std::uint32_t>(Nearest(c, 16, 255, Palette256));
     case ColourMode::kBasic16: {
-      const int dos = Nearest(c, 0, 15, Cga);
-      // ANSI numbers red as 1 and blue as 4, the reverse of the PC's order.
-      return static_cast<std::uint32_t>((dos & 0x0A) | (dos & 1) << 2 | (dos & 4) >> 2);
+      return static_cast<std::uint32_t>(SwapRedAndBlue(Nearest(c, 0, 15, Cga)));
     }
   }
   return 0;
 }
+
+display::Rgb BasicColour(int ansi) { return Cga(SwapRedAndBlue(ansi)); }
 
 void ComposeText(Screen& screen, const std::uint8_t* page, const std::uint8_t* dac, bool monochrome,
                  bool blinkEnabled, ColourMode mode) {

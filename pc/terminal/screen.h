@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/display.h"
 #include "pc/memory.h"
 
 namespace pc::terminal {
@@ -51,6 +52,9 @@ struct Screen {
 
 // The colour the terminal shows for a DAC entry (six bits a component).
 std::uint32_t ColourOf(ColourMode mode, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+// What the terminal is taken to show for basic colour 0..15 (ANSI order):
+// the CGA's text colours.
+display::Rgb BasicColour(int ansi);
 
 // Composes a text page (char, attribute pairs, 80 x 25), colour or
 // monochrome, each attribute decoded as the monitor shows it and its text
