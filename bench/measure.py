@@ -7,8 +7,11 @@ prints every figure next to its budget.
 appgen runs in a pseudo-terminal of 80 x 25 that this script reads as a
 terminal emulator would (24-bit colour), and so does the loader without a
 display (at 80 x 25 and 160 x 50, and once read at only 50 kB/s, its frame
-period taken from its PC_TRACE); the loader and the timing driver also
-run in a window on a private Xvfb display with SDL's dummy sound device,
+period taken from its PC_TRACE), and in pixels at 110 x 40 cells of 6 x 13
+(PC_PICTURE=sixel beside mpv --vo=sixel playing the kit's own video of the
+same scene, and read at only 100 kB/s; PC_PICTURE=kitty beside chafa -f
+kitty on the same frames); the loader and the timing driver also run in a
+window on a private Xvfb display with SDL's dummy sound device,
 which pulls the music at its real rate; for the equaliser's lag the timing
 driver plays through a private sound server (pulseaudio) whose null sink's
 monitor parec records. The 16-colour picture's error in linear light
@@ -27,6 +30,7 @@ from measuring.basic_colours import sixteen_colour_error
 from measuring.benchmarks import benchmarks, sound_thread_against_music
 from measuring.lag import equaliser_lag
 from measuring.music import music_loudness
+from measuring.pixels import pixels_in_terminal
 from measuring.processes import ROOT
 from measuring.servers import Xvfb
 from measuring.terminal import appgen_in_terminal, loader_in_terminal
@@ -63,6 +67,8 @@ def measure_all(args, rows):
     appgen_in_terminal(args.build, rows)
     print("loader in a terminal ...", file=sys.stderr)
     loader_in_terminal(args.build, rows)
+    print("loader in pixels, beside mpv and chafa (about 90 s) ...", file=sys.stderr)
+    pixels_in_terminal(args.build, rows)
     print("the 16-colour picture against the frames, beside chafa ...", file=sys.stderr)
     sixteen_colour_error(args.build, rows)
     with Xvfb() as x:

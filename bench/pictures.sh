@@ -4,8 +4,9 @@
 #   bench/pictures.sh BUILD [WEB_BUILD [OUT]]
 # appgen's screens as a scripted applicant fills them in (bench/pictures.keys);
 # the loader's two scenes at chosen frames, doubled, and the same frames as
-# the terminal backend shows them at 80 x 25 and 160 x 50, and the title in 16
-# colours at 80 x 25; with WEB_BUILD, the
+# the terminal backend shows them at 80 x 25 and 160 x 50, the title in 16
+# colours at 80 x 25, and the title scene drawn by xterm as a sixel terminal
+# (where Xvfb and xterm are); with WEB_BUILD, the
 # frame of the web build's own run (under node) at the 4:3 size of the page.
 # OUT (default docs/pictures) receives them.
 #   bench/pictures.sh --check BUILD [WEB_BUILD]
@@ -22,7 +23,8 @@ build=$(realpath "${1:?usage: bench/pictures.sh [--check] BUILD [WEB_BUILD [OUT]
 web=${2:+$(realpath "$2")}
 [ -z "$web" ] || [ -f "$web/loader/loader.js" ] || { echo "pictures: no web build in $web (./dev web makes it)" >&2; exit 1; }
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=
+trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 if [ $check = 1 ]; then out=$work/out; else out=${3:-docs/pictures}; fi
 mkdir -p "$out" "$work/appgen" "$work/loader" "$work/web"
 kit=$PWD
@@ -49,6 +51,36 @@ done
 # The title scene again in an 80 x 25 terminal of the 16 basic colours, shaded.
 "$build/bench/mvt_terminal_picture" --16 80 25 "$work/loader/frame-001040.frame" "$work/loader/frame-001040.dac" \
   "$out/loader-terminal-16-colours.png"
+
+# The title scene in xterm as a sixel terminal (a VT340 with 256 colour
+# registers, 110 x 40 cells of 6 x 13, the picture 640 x 480) on a virtual X
+# display: the bytes the terminal backend sends for that frame, drawn by
+# xterm and grabbed from the server. Left out where Xvfb, xterm, its font or
+# the window tests' xdrive is missing.
+# xdrive comes with the tests: from this build, else from the native build
+# that the web build lies in (./dev pictures draws with the bench build,
+# which has no tests).
+xdrive=$build/tests/window/xdrive
+[ -x "$xdrive" ] || [ -z "$web" ] || xdrive=$(dirname "$web")/tests/window/xdrive
+if command -v Xvfb >/dev/null && command -v xterm >/dev/null && [ -x "$xdrive" ] &&
+  [ -e /usr/share/fonts/X11/misc/6x13.pcf.gz ]; then
+  "$build/bench/mvt_pixel_picture" sixel 110 40 6 13 "$work/loader/frame-001040" >"$work/title.sixel"
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  DISPLAY=:$(head -1 "$work/display")
+  export DISPLAY
+  LANG=C.UTF-8 LC_ALL=C.UTF-8 xterm -ti vt340 -xrm 'XTerm*numColorRegisters: 256' -u8 \
+    -fn '-misc-fixed-medium-r-semicondensed--13-120-75-75-c-60-iso10646-1' -b 0 -bg black -fg white \
+    -geometry 110x40+0+0 -T loader-sixel -e sh -c "cat '$work/title.sixel'; exec sleep 60" >/dev/null 2>&1 &
+  "$xdrive" wait loader-sixel 10
+  sleep 1
+  "$xdrive" grab loader-sixel "$out/loader-xterm-sixel.png"
+  kill "$xvfb"
+  wait "$xvfb" 2>/dev/null || true
+  xvfb=
+  unset DISPLAY
+fi
 
 # The page: the web build's loader run headless under node, its frame 730
 # drawn as the page draws it, 4:3 through the sharp scale.

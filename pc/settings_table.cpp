@@ -108,6 +108,8 @@ constexpr std::array kTable = {
             Scope::kTerminal, &OneOf},
     Setting{"PC_ESCDELAY", "0..10000", "50", "terminal: milliseconds a lone Esc waits for the rest of a key",
             Scope::kTerminal, &CheckEscDelay},
+    Setting{"PC_PICTURE", "cells|sixel|kitty", "as the terminal answers, cells through tmux or screen",
+            "terminal: how the 320 x 200 picture is drawn", Scope::kTerminal, &OneOf},
     Setting{"PC_SCALE", "1..8", "the largest that fits", "window: the whole factor of the 320 x 240 picture",
             Scope::kWindow, &CheckScale},
     Setting{"PC_SCREENSHOT_DIR", "FOLDER", "the current folder", "window: where Print Screen saves PNGs, made when missing",

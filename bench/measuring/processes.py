@@ -63,10 +63,11 @@ def cpu_share(pid, seconds):
 
 class Pty:
     """A program on the slave side of a pseudo-terminal (80 x 25 unless
-    given); a thread drains the master side and keeps what arrives, at most
-    `rate` bytes a second when given (a slow terminal or link)."""
+    given, and `pixels` wide and high when given, as a terminal that draws
+    pixels tells); a thread drains the master side and keeps what arrives, at
+    most `rate` bytes a second when given (a slow terminal or link)."""
 
-    def __init__(self, argv, env, cwd, size=(80, 25), rate=None):
+    def __init__(self, argv, env, cwd, size=(80, 25), rate=None, pixels=(0, 0)):
         self.started = time.monotonic()
         self.rate = rate
         # The program is spawned, not forked from Python: a fork of this
@@ -76,7 +77,7 @@ class Pty:
         # terminal, as with pty.fork; the size is set before it starts.
         # posix_spawn takes no working folder: this process changes its own.
         self.fd, slave = os.openpty()
-        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", size[1], size[0], 0, 0))
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", size[1], size[0], *pixels))
         here = os.getcwd()
         os.chdir(cwd)
         try:

@@ -35,6 +35,8 @@ class CapabilityReader {
   // When the caller stops waiting: what was held as the start of an answer
   // is a key after all.
   void Finish();
+  // Whether the input ends with what may be the start of an answer.
+  bool Holding() const { return !held_.empty(); }
   const Capabilities& Found() const { return found_; }
   // The input that was not an answer, in the order it came.
   std::string TakeKeys();

@@ -18,8 +18,10 @@
 #include "pc/settings.h"
 #include "pc/sound/quiet.h"
 #include "pc/sound/sound.h"
+#include "pc/terminal/capabilities.h"
 #include "pc/terminal/composer.h"
 #include "pc/terminal/input.h"
+#include "pc/terminal/pixels.h"
 #include "pc/terminal/screen.h"
 #include "pc/terminal/size_notice.h"
 #include "pc/terminal/tty.h"
@@ -30,6 +32,10 @@ namespace {
 
 // How long the last refresh may take to reach the terminal on the way out.
 constexpr int kDrainMs = 1000;
+// The terminal's answers to the queries at start are looked for among its
+// input this long, however late they come (over a slow link), and are not
+// taken for keys.
+constexpr std::uint64_t kAnswersMicros = 2000000;
 // Text, and mode 13h while the program does not wait for retraces, by the
 // clock: once a display frame at most. A program drawing frames, at every
 // second retrace it waits for (35 times a second): a slow terminal gets
@@ -45,12 +51,14 @@ std::string WrittenFilesLine();
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend(ColourMode mode, int escDelayMs, std::string term, const sound::Module* (*soundModule)())
+  TerminalBackend(const Settings& settings, std::string term)
       : term_(std::move(term)),
-        soundModule_(soundModule),
-        encoder_(mode),
-        composer_(mode),
-        input_(term_.c_str(), escDelayMs) {}
+        soundModule_(settings.soundModule),
+        encoder_(settings.colours),
+        composer_(settings.colours),
+        input_(term_.c_str(), settings.escDelayMs),
+        escDelayMicros_(static_cast<std::uint64_t>(settings.escDelayMs) * 1000u),
+        forced_(settings.picture) {}
 
   ~TerminalBackend() override { Stop(); }
 
@@ -61,6 +69,7 @@ class TerminalBackend final : public Backend {
     tty::InstallSignalHandlers();
     tty::Enter(term_.rfind("linux", 0) == 0);
     TakeSize();
+    Ask();
     Invalidate();
     changed_ = true;
     schedule_.Restart();
@@ -72,6 +81,7 @@ class TerminalBackend final : public Backend {
     EndSound();
     writer_.Drain(kDrainMs);
     tty::Leave();
+    tty::SetRemoval(nullptr);
     tty::RemoveSignalHandlers();
     // The alternate screen is gone with the pictures: what the program wrote
     // last on the DOS screen it came back to stays on the terminal.
@@ -96,7 +106,7 @@ class TerminalBackend final : public Backend {
       if (changed_ && schedule_.ByTheClock(Graphics(), now) && !writer_.Busy()) {
         until = std::min(until, schedule_.Next());
       }
-      until = std::min(until, input_.Deadline());
+      until = std::min({until, input_.Deadline(), AnswersDeadline()});
       Sleep(until);
     }
   }
@@ -154,7 +164,7 @@ class TerminalBackend final : public Backend {
       writer_.Drain(kDrainMs);
       Refresh(Now());
     }
-    if (composer_.ComposedGraphics()) echo_ = host::LastWrittenLines();
+    if (composer_.ComposedGraphics() || pixels_.Drawn()) echo_ = host::LastWrittenLines();
   }
 
  private:
@@ -204,10 +214,94 @@ class TerminalBackend final : public Backend {
     while (look) {
       const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
       if (n <= 0) break;
-      input_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), Now());
+      Typed(std::string_view(buf, static_cast<std::size_t>(n)));
       if (static_cast<std::size_t>(n) < sizeof buf) break;
     }
-    input_.Expire(Now());
+    const std::uint64_t now = Now();
+    // What may have been the start of an answer is a key (a lone Esc) once
+    // the Esc delay has passed without the rest; and the answers are not
+    // looked for for ever.
+    if (asking_ && now >= AnswersDeadline()) {
+      answers_.Finish();
+      if (const std::string keys = answers_.TakeKeys(); !keys.empty()) input_.Feed(keys, now);
+    }
+    if (asking_ && now >= askedAt_ + kAnswersMicros) {
+      asking_ = false;
+      LayOutPixels();
+    }
+    input_.Expire(now);
+  }
+
+  // When what the answers' reader holds is let go as keys; kNever when it
+  // holds nothing.
+  std::uint64_t AnswersDeadline() const {
+    if (!asking_ || !answers_.Holding()) return Input::kNever;
+    return std::min(fedAt_ + escDelayMicros_, askedAt_ + kAnswersMicros);
+  }
+
+  // The bytes of one read: while the terminal's answers may still come,
+  // through their reader, which keeps the keys among them.
+  void Typed(std::string_view bytes) {
+    const std::uint64_t now = Now();
+    if (!asking_) {
+      input_.Feed(bytes, now);
+      return;
+    }
+    answers_.Feed(bytes);
+    fedAt_ = now;
+    if (answers_.Done()) {
+      answers_.Finish();  // whatever follows the last answer is keys
+      Answered();
+    }
+    if (const std::string keys = answers_.TakeKeys(); !keys.empty()) input_.Feed(keys, now);
+  }
+
+  // What the terminal can draw: the queries, whose answers are read out of
+  // the input as they come. Nothing waits for them: the program starts in
+  // cells (its DOS screen is text anyway), and mode 13h is drawn in pixels
+  // from the answers on, so a terminal that answers nothing costs nothing.
+  // Through tmux or screen, which pass no pictures, and on the Linux console,
+  // no questions: cells, unless a picture is forced.
+  void Ask() {
+    picture_ = forced_.value_or(PictureMode::kCells);
+    // The Linux console draws no pixels and would show the kitty query as text.
+    const bool console = term_.rfind("linux", 0) == 0;
+    if (!forced_ && (console || ThroughMultiplexer(term_.c_str(), settings::Get("TMUX").c_str()))) {
+      LayOutPixels();
+      return;
+    }
+    tty::Write(CapabilityQueries());
+    asking_ = true;
+    askedAt_ = Now();
+    LayOutPixels();
+  }
+
+  // The device attributes came, the last answer there is to the queries.
+  void Answered() {
+    asking_ = false;
+    capabilities_ = answers_.Found();
+    if (!forced_) picture_ = ChoosePicture(capabilities_);
+    // The terminal's own word on its pixels goes before the pty's.
+    if (capabilities_.pixel_width > 0 && capabilities_.pixel_height > 0) cell_ = {};
+    LayOutPixels();
+    Invalidate();
+    changed_ = true;
+  }
+
+  // The pictures in pixels laid out for the terminal's cells. A cell's size
+  // is taken from the window's pixels the terminal told, else from the size
+  // it gives the pty, once known; it stays while the window is resized, as
+  // the font does.
+  void LayOutPixels() {
+    if (cell_.width == 0 && !asking_) {
+      int width = capabilities_.pixel_width, height = capabilities_.pixel_height;
+      if ((width > 0 && height > 0) || tty::PixelSize(width, height)) {
+        cell_ = {width / columns_, height / rows_};
+      }
+    }
+    pixels_.Layout(picture_, columns_, rows_, cell_, capabilities_.sixel_width, capabilities_.sixel_height);
+    const char* removal = PixelRemoval(picture_);
+    tty::SetRemoval(*removal != 0 ? removal : nullptr);
   }
 
   void TakeSize() {
@@ -217,6 +311,7 @@ class TerminalBackend final : public Backend {
       rows_ = rows;
     }
     fits_ = columns_ >= kColumns && rows_ >= kRows;
+    LayOutPixels();
   }
 
   // The terminal is too small for the screen: a notice, and the program waits
@@ -225,7 +320,13 @@ class TerminalBackend final : public Backend {
   // terminal is put back and the files written so far stay.
   void HoldUntilItFits() {
     writer_.Drain(kDrainMs);
-    if (tty::Active()) tty::Write(SizeNotice(columns_, rows_));
+    if (tty::Active()) {
+      // Kitty's pictures stand over the text: taken away first.
+      std::string notice;
+      if (pixelsShown_) pixels_.Remove(notice);
+      pixelsShown_ = false;
+      tty::Write(notice + SizeNotice(columns_, rows_));
+    }
     Invalidate();
     for (;;) {
       Sleep(kNoLimit);
@@ -250,6 +351,7 @@ class TerminalBackend final : public Backend {
   void Invalidate() {
     encoder_.Invalidate();
     composer_.Forget();
+    pixels_.Forget();
   }
 
   // Never more than one refresh in flight: while the one before is pending,
@@ -262,10 +364,26 @@ class TerminalBackend final : public Backend {
     // The terminal blinks text and its cursor by itself: the state is taken
     // without the phases.
     display::Look(look_);
-    if (!composer_.Take(look_)) return;
-    composer_.Compose(screen_, columns_, rows_);
     out_.clear();
-    encoder_.Encode(screen_, out_);
+    if (picture_ != PictureMode::kCells && look_.graphics() && pixels_.Fits()) {
+      if (!pixelsShown_) pixels_.Forget();
+      pixelsShown_ = true;
+      if (!pixels_.Take(look_)) return;
+      pixels_.Encode(out_);
+      writer_.Send(out_);
+      // The cells are drawn whole once they come back.
+      encoder_.Invalidate();
+      composer_.Forget();
+      return;
+    }
+    if (pixelsShown_) {
+      pixels_.Remove(out_);
+      pixelsShown_ = false;
+    }
+    if (composer_.Take(look_)) {
+      composer_.Compose(screen_, columns_, rows_);
+      encoder_.Encode(screen_, out_);
+    }
     if (!out_.empty()) writer_.Send(out_);
   }
 
@@ -288,6 +406,17 @@ class TerminalBackend final : public Backend {
   bool fits_ = true;
   Looks looks_;
   int columns_ = kColumns, rows_ = kRows;
+  // The terminal's answers, and the picture of mode 13h they chose.
+  std::uint64_t escDelayMicros_;
+  std::optional<PictureMode> forced_;
+  PictureMode picture_ = PictureMode::kCells;
+  CapabilityReader answers_;
+  bool asking_ = false;  // its answers may still come
+  std::uint64_t askedAt_ = 0, fedAt_ = 0;
+  Capabilities capabilities_;
+  CellPixels cell_;
+  PixelPicture pixels_;
+  bool pixelsShown_ = false;  // the screen holds pixels, not cells
 };
 
 // One line that names the files the program wrote and the folder they are
@@ -325,6 +454,16 @@ ColourMode ColourModeSetting() {
   return ColourMode::kBasic16;
 }
 
+std::optional<PictureMode> PictureSetting() {
+  const std::string value = settings::Get("PC_PICTURE");
+  if (value.empty()) return std::nullopt;
+  if (value == "cells") return PictureMode::kCells;
+  if (value == "sixel") return PictureMode::kSixel;
+  if (value == "kitty") return PictureMode::kKitty;
+  settings::Bad("PC_PICTURE", value, "cells, sixel or kitty");
+  return std::nullopt;
+}
+
 int EscDelaySetting() {
   const std::string value = settings::Get("PC_ESCDELAY");
   if (value.empty()) return kDefaultEscDelayMs;
@@ -349,7 +488,7 @@ bool SoundHere() {
   return !remote || !settings::Get("SDL_AUDIODRIVER").empty() || !settings::Get("PULSE_SERVER").empty();
 }
 
-Settings ReadSettings() { return {ColourModeSetting(), EscDelaySetting(), nullptr}; }
+Settings ReadSettings() { return {ColourModeSetting(), EscDelaySetting(), PictureSetting(), nullptr}; }
 
 std::unique_ptr<Backend> Make(const Settings& settings) {
   // A terminal without cursor addressing cannot show the screen: it would get
@@ -360,7 +499,7 @@ std::unique_ptr<Backend> Make(const Settings& settings) {
                             " cannot show a full screen; run it in a terminal such as xterm or tmux, or set "
                             "PC_BACKEND=headless"};
   }
-  return std::make_unique<TerminalBackend>(settings.colours, settings.escDelayMs, term, settings.soundModule);
+  return std::make_unique<TerminalBackend>(settings, term);
 }
 
 }  // namespace pc::terminal

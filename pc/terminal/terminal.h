@@ -3,10 +3,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "pc/host.h"
 #include "pc/sound/sound.h"
+#include "pc/terminal/capabilities.h"
 #include "pc/terminal/screen.h"
 
 namespace pc::terminal {
@@ -14,11 +16,14 @@ namespace pc::terminal {
 struct Settings {
   ColourMode colours = ColourMode::kBasic16;
   int escDelayMs = 0;
+  // How mode 13h is drawn; not forced: as the terminal's answers say.
+  std::optional<PictureMode> picture;
   // Gives the sound device's module, loaded when a program first opens its
   // sound; nullptr (or none given): the program runs silent.
   const sound::Module* (*soundModule)() = nullptr;
 };
-// Reads its settings (PC_COLOR, PC_ESCDELAY); a bad value ends the program.
+// Reads its settings (PC_COLOR, PC_ESCDELAY, PC_PICTURE); a bad value ends
+// the program.
 Settings ReadSettings();
 
 // Whether standard input and output are both a terminal.

@@ -20,15 +20,18 @@ constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 
 // A control sequence cut short by a refresh that was not written in full
-// cancelled (CAN), colours reset, the user's cursor shape, autowrap on, normal cursor and
-// keypad keys, cursor shown, the normal screen back.
-constexpr char kLeave[] = "\x18\x1b[0m\x1b[0 q\x1b[?7h\x1b[?1l\x1b>\x1b[?25h\x1b[?1049l";
+// cancelled (CAN); then, after the pictures' removal, colours reset, the
+// user's cursor shape, autowrap on, normal cursor and keypad keys, cursor
+// shown, the normal screen back.
+constexpr char kCancel[] = "\x18";
+constexpr char kLeave[] = "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?1l\x1b>\x1b[?25h\x1b[?1049l";
 constexpr char kClear[] = "\x1b[H\x1b[2J";
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
 
 termios g_saved;
 bool g_saved_valid = false;
 volatile sig_atomic_t g_active = 0;
+const char* volatile g_removal = nullptr;
 volatile sig_atomic_t g_clearOnLeave = 0;
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_resumed = 0;
@@ -134,12 +137,16 @@ bool Enter(bool clearOnLeave) {
 void Leave() {
   if (!g_active) return;
   g_active = 0;
+  WriteRaw(kCancel, sizeof kCancel - 1);
+  if (const char* removal = g_removal) WriteRaw(removal, std::strlen(removal));
   WriteRaw(kLeave, sizeof kLeave - 1);
   if (g_clearOnLeave) WriteRaw(kClear, sizeof kClear - 1);
   if (g_saved_valid) tcsetattr(kIn, TCSADRAIN, &g_saved);
 }
 
 bool Active() { return g_active != 0; }
+
+void SetRemoval(const char* bytes) { g_removal = bytes; }
 
 void InstallSignalHandlers() {
   if (g_handlers) return;
@@ -183,6 +190,14 @@ bool Size(int& columns, int& rows) {
   if (ioctl(kOut, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
   columns = size.ws_col;
   rows = size.ws_row;
+  return true;
+}
+
+bool PixelSize(int& width, int& height) {
+  winsize size{};
+  if (ioctl(kOut, TIOCGWINSZ, &size) != 0 || size.ws_xpixel == 0 || size.ws_ypixel == 0) return false;
+  width = size.ws_xpixel;
+  height = size.ws_ypixel;
   return true;
 }
 

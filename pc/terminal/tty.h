@@ -18,6 +18,9 @@ bool Enter(bool clearOnLeave);
 // Puts the terminal back as it was. Idempotent and safe inside a signal
 // handler.
 void Leave();
+// What Leave writes first, while the alternate screen is still there (the
+// pictures drawn in pixels taken off it); a constant string, or nullptr.
+void SetRemoval(const char* bytes);
 bool Active();
 
 // The terminal put back by the handler of the signals that end the process
@@ -38,6 +41,9 @@ Events TakeEvents(bool drain = true);
 
 // Columns and rows of the terminal; false when it does not say.
 bool Size(int& columns, int& rows);
+// Its text area in pixels (some terminals count their border in); false
+// when it does not say.
+bool PixelSize(int& width, int& height);
 
 // Writes all of `bytes` to the terminal, across interruptions; gives up
 // quietly when the terminal has gone.

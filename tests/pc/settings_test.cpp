@@ -64,6 +64,7 @@ constexpr BadValue kBadValues[] = {
     {"PC_CURSOR", "0,0"},
     {"PC_COLOR", "bogus"},
     {"PC_ESCDELAY", "abc"},
+    {"PC_PICTURE", "pixels"},
     {"PC_SCALE", "abc"},
     {"PC_SCREENSHOT_DIR", "/dev/null/x"},
     {"PC_OPL", "bogus"},

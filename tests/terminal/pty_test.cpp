@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "pc/signals.h"
+#include "tests/support/case_name.h"
 #include "tests/support/scratch.h"
 #include "tests/terminal/virtual_terminal.h"
 
@@ -71,11 +73,28 @@ class PtyRun {
     }
     return true;
   }
+  // Reads until the output holds `bytes` (true) or `limit` has passed.
+  bool WaitForOutput(const std::string& bytes, std::chrono::milliseconds limit = 10s) {
+    const auto end = Clock::now() + limit;
+    while (output_.find(bytes) == std::string::npos) {
+      if (Clock::now() >= end || !Read(end)) return false;
+    }
+    return true;
+  }
+  // Everything the program wrote so far.
+  const std::string& Output() const { return output_; }
   // Reads for a while (the program goes on meanwhile).
   void ReadFor(std::chrono::milliseconds span) {
     const auto end = Clock::now() + span;
     while (Clock::now() < end && Read(end)) {
     }
+  }
+  // The terminal made `columns` x `rows` cells (the program gets SIGWINCH).
+  void Resize(int columns, int rows) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &size);
   }
   void Type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
   void Signal(int sig) { kill(pid_, sig); }
@@ -214,6 +233,90 @@ TEST(CtrlCTwice, EndsAppgenAndTheLoader) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
     EXPECT_EQ(run.ScreenText().find("Wrote"), std::string::npos) << "a file told of where none was written";
   }
+}
+
+// The loader asks the terminal what it draws and draws its first scene in
+// what the answers say: canned answers, early, late, with keys among them,
+// or none; a forced picture wins over them.
+struct Answers {
+  const char* label;
+  const char* answers;  // nullptr: none at all
+  std::chrono::milliseconds delay;
+  const char* setting;   // PC_PICTURE=..., or nullptr
+  const char* expected;  // "sixel", "kitty" or "cells"
+};
+const Answers kAnswers[] = {
+    {"sixel", "\x1b[?1;0;1024S\x1b[?2;0;1000;1000S\x1b[4;400;640t\x1b[?62;4;22c", 0ms, nullptr, "sixel"},
+    {"sixel with 16 registers", "\x1b[?1;0;16S\x1b[4;400;640t\x1b[?62;4;22c", 0ms, nullptr, "cells"},
+    {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[4;400;640t\x1b[?62;22c", 0ms, nullptr, "kitty"},
+    {"both", "\x1b_Gi=31;OK\x1b\\\x1b[?1;0;256S\x1b[4;400;640t\x1b[?62;4c", 0ms, nullptr, "kitty"},
+    {"neither", "\x1b[?62;22c", 0ms, nullptr, "cells"},
+    {"none at all", nullptr, 0ms, nullptr, "cells"},
+    {"sixel, late", "\x1b[?1;0;256S\x1b[4;400;640t\x1b[?62;4c", 600ms, nullptr, "sixel"},
+    {"sixel, cells forced", "\x1b[?1;0;256S\x1b[4;400;640t\x1b[?62;4c", 0ms, "PC_PICTURE=cells", "cells"},
+    {"neither, sixel forced", "\x1b[4;400;640t\x1b[?62;22c", 0ms, "PC_PICTURE=sixel", "sixel"},
+};
+
+class PictureDetection : public ::testing::TestWithParam<Answers> {};
+
+TEST_P(PictureDetection, DrawsTheFirstSceneInWhatTheAnswersSay) {
+  const Answers& a = GetParam();
+  test_support::TempDir folder;
+  std::vector<std::string> settings;
+  if (a.setting != nullptr) settings.push_back(a.setting);
+  PtyRun run(LOADER_BINARY, folder.path(), settings);
+  ASSERT_TRUE(run.WaitForOutput("\x1b[14t\x1b[c", 5s)) << "no queries";
+  if (a.answers != nullptr) {
+    run.ReadFor(a.delay);
+    run.Type(a.answers);
+  }
+  run.ReadFor(2500ms);  // into the first scene
+  const std::string& out = run.Output();
+  const bool sixel = out.find("\x1bP;1q") != std::string::npos;
+  const bool kitty = out.find("\x1b_Ga=T") != std::string::npos;
+  const bool cells = out.find("\u2580") != std::string::npos;  // the half blocks of mode 13h
+  EXPECT_EQ(sixel, std::string(a.expected) == "sixel");
+  EXPECT_EQ(kitty, std::string(a.expected) == "kitty");
+  EXPECT_EQ(cells, std::string(a.expected) == "cells");
+  // No answer was taken for a key: the first scene still runs.
+  EXPECT_TRUE(run.Alive());
+  run.Type("\x03");
+  ExpectEndedByCtrlCTwice(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PictureDetection, ::testing::ValuesIn(kAnswers),
+                         [](const ::testing::TestParamInfo<Answers>& p) {
+                           return test_support::CaseName(p.param.label);
+                         });
+
+// A resize lays the sixel image out again: the largest whole multiple of
+// 320 x 240 for the new cells (of the size the terminal told), centred in
+// them. 80 x 25 cells of 8 x 16: 320 x 240 from row 5, column 21; 120 x 40:
+// 640 x 480 from the same cell.
+TEST(PictureDetection, SixelIsLaidOutAgainAfterAResize) {
+  test_support::TempDir folder;
+  PtyRun run(LOADER_BINARY, folder.path());
+  ASSERT_TRUE(run.WaitForOutput("\x1b[14t\x1b[c", 5s));
+  run.Type("\x1b[?1;0;256S\x1b[4;400;640t\x1b[?62;4c");
+  ASSERT_TRUE(run.WaitForOutput("\x1bP;1q\"1;1;320;240", 5s));
+  EXPECT_NE(run.Output().find("\x1b[5;21H\x1bP;1q\"1;1;320;240"), std::string::npos);
+  run.Resize(120, 40);
+  ASSERT_TRUE(run.WaitForOutput("\x1b[5;21H\x1bP;1q\"1;1;640;480", 5s));
+  run.Type("\x03");
+  ExpectEndedByCtrlCTwice(run);
+}
+
+// Keys typed while the answers come are kept: a Ctrl-C before them and one
+// after end the run as two in a row do.
+TEST(PictureDetection, KeysAmongTheAnswersAreKept) {
+  test_support::TempDir folder;
+  PtyRun run(LOADER_BINARY, folder.path());
+  ASSERT_TRUE(run.WaitForOutput("\x1b[14t\x1b[c", 5s));
+  run.Type("\x03\x1b[?1;0;256S\x1b[4;400;640t\x1b[?62;4c\x03");
+  const int status = run.Status();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_TRUE(run.ScreenRestored());
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Values, TerminalSettings,
                                            Setting{"PC_ESCDELAY", "10001", false},
                                            Setting{"PC_ESCDELAY", "-5", false},
                                            Setting{"PC_ESCDELAY", "50ms", false},
+                                           Setting{"PC_PICTURE", "cells", true}, Setting{"PC_PICTURE", "sixel", true},
+                                           Setting{"PC_PICTURE", "kitty", true}, Setting{"PC_PICTURE", "pixels", false},
                                            // Terminals that show the screen, and those that cannot.
                                            Setting{"TERM", "xterm", true}, Setting{"TERM", "xterm-256color", true},
                                            Setting{"TERM", "screen", true}, Setting{"TERM", "tmux-256color", true},
