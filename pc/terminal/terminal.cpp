@@ -1,12 +1,11 @@
 #include "pc/terminal/terminal.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <optional>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "pc/clock.h"
@@ -19,10 +18,11 @@
 #include "pc/sound/quiet.h"
 #include "pc/sound/sound.h"
 #include "pc/terminal/composer.h"
-#include "pc/terminal/input.h"
+#include "pc/terminal/reader.h"
 #include "pc/terminal/screen.h"
 #include "pc/terminal/size_notice.h"
 #include "pc/terminal/tty.h"
+#include "pc/terminal/typing.h"
 #include "pc/terminal/wait.h"
 
 namespace pc::terminal {
@@ -50,7 +50,7 @@ class TerminalBackend final : public Backend {
         soundModule_(soundModule),
         encoder_(mode),
         composer_(mode),
-        input_(term_.c_str(), escDelayMs) {}
+        reader_(term_.c_str(), escDelayMs) {}
 
   ~TerminalBackend() override { Stop(); }
 
@@ -96,7 +96,7 @@ class TerminalBackend final : public Backend {
       if (changed_ && schedule_.ByTheClock(Graphics(), now) && !writer_.Busy()) {
         until = std::min(until, schedule_.Next());
       }
-      until = std::min(until, input_.Deadline());
+      until = std::min(until, reader_.Deadline());
       Sleep(until);
     }
   }
@@ -195,19 +195,8 @@ class TerminalBackend final : public Backend {
       Invalidate();
       changed_ = true;
     }
-    if (tty::Active()) TakeInput(look);
+    if (tty::Active()) reader_.Take(look, Now());
     while (!fits_ && started_) HoldUntilItFits();
-  }
-
-  void TakeInput(bool look) {
-    char buf[4096];
-    while (look) {
-      const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-      if (n <= 0) break;
-      input_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), Now());
-      if (static_cast<std::size_t>(n) < sizeof buf) break;
-    }
-    input_.Expire(Now());
   }
 
   void TakeSize() {
@@ -231,14 +220,8 @@ class TerminalBackend final : public Backend {
       Sleep(kNoLimit);
       const tty::Events events = tty::TakeEvents();
       if (events.resumed && !tty::Active()) tty::Enter(term_.rfind("linux", 0) == 0);
-      if (tty::Active()) {
-        char buf[256];
-        ssize_t n;
-        std::string read;
-        while ((n = ::read(STDIN_FILENO, buf, sizeof buf)) > 0) read.append(buf, static_cast<std::size_t>(n));
-        if (input_.Dropped(read)) {
-          throw ProgramEnd{kInterruptedCode, "ended with Ctrl-C while the terminal was too small"};
-        }
+      if (tty::Active() && reader_.Drop()) {
+        throw ProgramEnd{kInterruptedCode, "ended with Ctrl-C while the terminal was too small"};
       }
       if (events.resized || events.resumed) break;
     }
@@ -277,7 +260,7 @@ class TerminalBackend final : public Backend {
   Composer composer_;
   tty::Writer writer_;
   display::State look_;  // the display as the latest refresh found it
-  Input input_;
+  Reader reader_;
   Screen screen_;
   std::string out_;
   clock::HostClock clock_;
@@ -297,9 +280,12 @@ std::string WrittenFilesLine() {
   if (files.empty()) return {};
   std::string line = "Wrote";
   for (std::size_t k = 0; k < files.size(); ++k) line += (k == 0 ? " " : ", ") + files[k];
-  if (char* folder = ::getcwd(nullptr, 0)) {
-    line += std::string(" in ") + folder + "\n";
-    std::free(folder);
+  std::error_code failed;
+  const std::filesystem::path folder = std::filesystem::current_path(failed);
+  if (!failed) {
+    // As the host names it, in UTF-8 as the terminal shows it.
+    const std::u8string name = folder.u8string();
+    line += " in " + std::string(name.begin(), name.end()) + "\n";
   } else {
     line += " in the current folder\n";
   }
@@ -315,7 +301,7 @@ ColourMode ColourModeSetting() {
   // 24-bit where the terminal announces it; tmux converts it for terminals
   // that lack it.
   const std::string colourTerm = settings::Get("COLORTERM");
-  if (colourTerm == "truecolor" || colourTerm == "24bit" || !settings::Get("TMUX").empty()) {
+  if (colourTerm == "truecolor" || colourTerm == "24bit" || !settings::Get("TMUX").empty() || tty::ShowsTrueColour()) {
     return ColourMode::kTrueColour;
   }
   const std::string term = settings::Get("TERM");
@@ -335,10 +321,10 @@ int EscDelaySetting() {
 
 }  // namespace
 
-bool Available() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+bool Available() { return tty::InputIsTerminal() && tty::OutputIsTerminal(); }
 
 std::string Unavailable() {
-  const bool in = isatty(STDIN_FILENO), out = isatty(STDOUT_FILENO);
+  const bool in = tty::InputIsTerminal(), out = tty::OutputIsTerminal();
   if (in && out) return {};
   return std::string(!in && !out ? "standard input and output are" : !in ? "standard input is" : "standard output is") +
          " not a terminal";
@@ -355,7 +341,7 @@ std::unique_ptr<Backend> Make(const Settings& settings) {
   // A terminal without cursor addressing cannot show the screen: it would get
   // escape sequences it prints as text.
   const std::string term = settings::Get("TERM");
-  if (term.empty() || term == "dumb") {
+  if (tty::NamesItsType() && (term.empty() || term == "dumb")) {
     throw ProgramEnd{2, "the terminal" + (term.empty() ? std::string(" (TERM is not set)") : " (TERM=" + term + ")") +
                             " cannot show a full screen; run it in a terminal such as xterm or tmux, or set "
                             "PC_BACKEND=headless"};

@@ -131,6 +131,11 @@ bool Enter(bool clearOnLeave) {
   return true;
 }
 
+bool InputIsTerminal() { return isatty(kIn) != 0; }
+bool OutputIsTerminal() { return isatty(kOut) != 0; }
+bool NamesItsType() { return true; }
+bool ShowsTrueColour() { return false; }
+
 void Leave() {
   if (!g_active) return;
   g_active = 0;

@@ -1,6 +1,8 @@
 // The host terminal itself: raw mode and the alternate screen, put back on
 // every way out (normal end, exit(), fatal signals, crashes, suspend), and the
-// signals that concern the screen (size changes, resume) as wake-ups.
+// signals that concern the screen (size changes, resume) as wake-ups. On a
+// POSIX terminal in tty.cpp; on the Windows console, in virtual-terminal mode
+// with the same bytes, in windows_console.cpp.
 #pragma once
 
 #include <string>
@@ -15,6 +17,15 @@ namespace pc::terminal::tty {
 // process stops here until it is in the foreground. False when the terminal
 // refuses (not a terminal, or an orphaned job in the background).
 bool Enter(bool clearOnLeave);
+// Whether standard input, and standard output, are the terminal.
+bool InputIsTerminal();
+bool OutputIsTerminal();
+// Whether the terminal must name its type (TERM) to be driven: a POSIX
+// terminal must; the Windows console is the same everywhere.
+bool NamesItsType();
+// Whether the terminal shows 24-bit colour whatever the environment says
+// (the Windows console in virtual-terminal mode does).
+bool ShowsTrueColour();
 // Puts the terminal back as it was. Idempotent and safe inside a signal
 // handler.
 void Leave();
