@@ -10,6 +10,16 @@
 
 namespace pc::terminal::tty {
 
+// What taking the terminal writes, and putting it back, on every host: the
+// alternate screen, autowrap off, cursor hidden, colours reset, the screen
+// cleared; and back: a control sequence cut short by a refresh that was not
+// written in full cancelled (CAN), colours reset, the user's cursor shape,
+// autowrap on, normal cursor and keypad keys, cursor shown, the normal screen.
+inline constexpr char kEnterBytes[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
+inline constexpr char kLeaveBytes[] = "\x18\x1b[0m\x1b[0 q\x1b[?7h\x1b[?1l\x1b>\x1b[?25h\x1b[?1049l";
+// And for a terminal without an alternate screen, its screen cleared.
+inline constexpr char kClearBytes[] = "\x1b[H\x1b[2J";
+
 // Raw mode (keys arrive one by one, Ctrl-C and Ctrl-Z as characters), the
 // alternate screen, autowrap off, cursor hidden. Saves the terminal's modes
 // the first time. With clearOnLeave, the screen is also cleared on the way
