@@ -87,10 +87,12 @@ void WriteRaw(std::string_view bytes) {
 }
 
 // A console of its own (opened for it by a double click: no other process
-// is attached) is made the PC's 80 x 25, window and buffer alike.
+// is attached, and it has a window) is made the PC's 80 x 25, window and
+// buffer alike. One in a terminal (Wine's, in a POSIX terminal) has no
+// window: its size is the terminal's.
 void SizeOwnConsole(HANDLE out) {
   DWORD processes[2];
-  if (GetConsoleProcessList(processes, 2) != 1) return;
+  if (GetConsoleProcessList(processes, 2) != 1 || GetConsoleWindow() == nullptr) return;
   SMALL_RECT corner{0, 0, 0, 0};
   SetConsoleWindowInfo(out, TRUE, &corner);  // a buffer is never smaller than its window
   SetConsoleScreenBufferSize(out, COORD{kColumns, kRows});

@@ -6,7 +6,7 @@
 # build's is (pc/web/adplug). It runs the converters of a native build and
 # has no tests of its own: the native build's tests run its programs under
 # Wine against the native ones.
-set(MVT_TERMINAL OFF CACHE BOOL "Build the terminal backend")
+set(MVT_TERMINAL ON CACHE BOOL "Build the terminal backend (on the Windows console)")
 set(MVT_WINDOW ON CACHE BOOL "Build the window backend")
 set(MVT_TESTS OFF CACHE BOOL "" FORCE)
 set(MVT_BENCHMARKS OFF CACHE BOOL "" FORCE)

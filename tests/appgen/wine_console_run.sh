@@ -1,0 +1,116 @@
+#!/bin/bash
+# One whole application typed with real keys into mvt-appgen.exe in the
+# Windows console, under Wine in a real terminal (a private tmux server):
+# the application file must be byte for byte the one the native program
+# writes for the same keys, and the terminal back on its normal screen with
+# its cursor afterwards. Then Ctrl-C twice and Ctrl-Break, sent as the
+# console's control events (typed in tmux they never reach a program under
+# Wine), must end the program with the interrupt's code, the terminal put back.
+#
+# Usage: wine_console_run.sh APPGEN MVT_APPGEN_EXE WINEPREFIX
+# Skips (77) where Wine, tmux, mingw-w64 or the .exe is missing.
+set -u
+appgen=$(realpath "$1")
+exe=$2
+prefix=$3
+for tool in wine tmux; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+[ -f "$exe" ] || { echo "SKIP: $exe is not built (./dev windows builds it)"; exit 77; }
+exe=$(realpath "$exe")
+# shellcheck source=tests/tmux_server.sh
+source "$(dirname "$0")/../tmux_server.sh" wine-appgen
+mkdir -p "$work/console" "$work/native" "$prefix"
+stop() { echo "FAIL: $*"; exit 1; }  # the run cannot go on past a wrong step
+wine_env="WINEPREFIX='$(realpath "$prefix")' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='"
+
+# The applicant, as pairs of tmux keys and the same keys in a key script.
+# Wine takes tmux's Home and End (ESC [1~, ESC [4~) as no key; xterm's forms
+# of them are typed instead.
+home=$'\e[H' end=$'\e[F'
+steps=(
+  "-l x" "x"                                   # stops the marquee; discarded
+  "-l ab" "ab" "Enter" "<Enter>"
+  "-l Zed" "Zed" "Enter" "<Enter>" "-l Zed Q" "Zed Q" "Enter" "<Enter>"
+  "-l 5551234567" "5551234567" "Enter" "<Enter>" "-l 5559876543" "5559876543" "Enter" "<Enter>"
+  "-l Detroit, MI" "Detroit, MI" "Enter" "<Enter>"
+  "-l The Pit" "The Pit" "Enter" "<Enter>" "Enter" "<Enter>"   # one personal reference
+  "Enter" "<Enter>"                                               # no board reference
+  "-l Crew" "Crew" "-l $home" "<Home>" "-l X" "X" "-l $end" "<End>" "BSpace" "<Backspace>" "Enter" "<Enter>" "Enter" "<Enter>"
+  "Down" "<Down>" "Enter" "<Enter>" "Enter" "<Enter>" "Down" "<Down>" "Enter" "<Enter>" "Up" "<Up>" "Enter" "<Enter>"
+  "Enter" "<Enter>" "Space" "<Space>" "Down" "<Down>" "Space" "<Space>" "Enter" "<Enter>"          # ANSi
+  "Down" "<Down>" "Down" "<Down>" "Down" "<Down>" "Down" "<Down>" "Enter" "<Enter>"                 # Writer
+  "-l ANSi" "ANSi" "Enter" "<Enter>" "-l Demos" "Demos" "Left" "<Left>" "DC" "<Del>" "Enter" "<Enter>"
+  "-l zz" "zz" "Escape" "<Esc>"                                                                     # third line: Esc
+  "Up" "<Up>" "Up" "<Up>" "Up" "<Up>" "Up" "<Up>" "Up" "<Up>" "Enter" "<Enter>"                    # Exit Generator
+  "-l Hello" "Hello" "Enter" "<Enter>" "Enter" "<Enter>"
+  "-l q" "q"                                                                                        # leaves the credits
+)
+
+script=""
+for ((i = 1; i < ${#steps[@]}; i += 2)); do script+="${steps[i]}"; done
+(cd "$work/native" && PC_BACKEND=headless PC_KEYS="$script" "$appgen") || stop "the native run failed"
+
+# A new prefix is made on the first start (about ten seconds).
+(eval "$wine_env wineboot -i" >/dev/null 2>&1) || true
+
+# Starts COMMAND in the console in a new tmux window NAME, its exit code to
+# $work/NAME.rc, and waits until the program has taken the terminal.
+start() {
+  local name=$1 command=$2
+  t new-window -d -n "$name" \
+    "cd '$work/console'; $wine_env $command 2> '$work/$name.err'; echo \$? > '$work/$name.rc'; exec sleep 600"
+  for _ in $(seq 600); do
+    [ "$(t display -p -t "$name" '#{alternate_on}')" = 1 ] && return 0
+    [ -s "$work/$name.rc" ] && break
+    sleep 0.05
+  done
+  t capture-pane -p -t "$name"
+  cat "$work/$name.err"
+  stop "$name: the program did not take the terminal"
+}
+# Waits for the end of the run in window NAME; its exit code must be CODE and
+# the terminal put back.
+ended() {
+  local name=$1 code=$2
+  for _ in $(seq 600); do
+    [ -s "$work/$name.rc" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/$name.rc" ] || { t capture-pane -p -t "$name"; stop "$name: the program did not end"; }
+  [ "$(cat "$work/$name.rc")" = "$code" ] || { cat "$work/$name.err"; stop "$name: exit code $(cat "$work/$name.rc"), not $code"; }
+  [ "$(t display -p -t "$name" '#{alternate_on}')" = 0 ] || stop "$name: still on the alternate screen"
+  [ "$(t display -p -t "$name" '#{cursor_flag}')" = 1 ] || stop "$name: cursor left hidden"
+}
+
+t new-session -d -s idle -x 80 -y 25 "exec sleep 600"
+t set -g status off
+t set -g default-size 80x25
+
+start run "wine '$exe'"
+sleep 1  # the marquee has begun
+for ((i = 0; i < ${#steps[@]}; i += 2)); do
+  # shellcheck disable=SC2086  # "-l text" is two words on purpose
+  if [[ ${steps[i]} == -l* ]]; then t send-keys -t run -l "${steps[i]#-l }"; else t send-keys -t run ${steps[i]}; fi
+  # A lone Esc is told from an escape sequence by a pause after it.
+  [ "${steps[i]}" = Escape ] && sleep 0.5
+  sleep 0.1
+done
+ended run 0
+cmp "$work/native/ab-MVT.APP" "$work/console/ab-MVT.APP" || stop "the file differs from the native run's"
+grep -qa $'^                  1:  XCre\r$' "$work/console/ab-MVT.APP" || stop "the editing keys did not edit the affiliation"
+echo "ok: the console run wrote $(wc -c < "$work/console/ab-MVT.APP") bytes, the same as native"
+
+# The control events, from a small program on the same console.
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+  x86_64-w64-mingw32-g++-posix -std=c++20 -municode -static -O1 -o "$work/control_events.exe" \
+    "$(dirname "$0")/../windows/control_events.cpp" || stop "the control events program did not build"
+  start ctrl_c "wine '$work/control_events.exe' ctrl-c 1500 '$exe'"
+  ended ctrl_c 130
+  echo "ok: Ctrl-C twice ended the program with 130, the terminal put back"
+  start ctrl_break "wine '$work/control_events.exe' break 1500 '$exe'"
+  ended ctrl_break 130
+  echo "ok: Ctrl-Break ended the program with 130, the terminal put back"
+else
+  echo "Ctrl-C and Ctrl-Break not tried: mingw-w64 is not installed"
+fi
