@@ -188,7 +188,11 @@ void Place(TextFile& file, const char* writing, const char* placing) {
   const int closed = ::close(file.handle);
   file.handle = -1;
   if (closed != 0) Fail(file, errno, placing);
+#ifdef _WIN32
+  if (ReplaceName(file.temporary.c_str(), file.path.c_str()) != 0) Fail(file, errno, placing);
+#else
   if (::rename(file.temporary.c_str(), file.path.c_str()) != 0) Fail(file, errno, placing);
+#endif
   MarkFinished();
   file.temporary.clear();
   // The rename itself lasts once the directory is on the disk. Some file
