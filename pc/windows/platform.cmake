@@ -14,6 +14,9 @@ if(NOT MVT_HOST_TOOLS)
   message(FATAL_ERROR "A Windows build runs the converters of a native build: set MVT_HOST_TOOLS to its tools folder")
 endif()
 
+# The resource compiler makes the programs' icon, version and manifest.
+enable_language(RC)
+
 # Windows 10 and later; the C and C++ runtimes (libgcc, libstdc++,
 # winpthreads) linked into each program, so that only Windows' own DLLs are
 # imported and nothing is to be installed beside them.
@@ -21,8 +24,6 @@ add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE)
 # localtime_r and the like, as POSIX names them.
 add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS)
 add_link_options(-static)
-# Files open in binary mode, as POSIX knows them: bytes go out as they are.
-link_libraries(${MVT_MINGW_ROOT}/lib/binmode.o)
 # GCC 12 sees overlapping copies in libstdc++'s own string code at -O3 that
 # cannot happen (a known false alarm of its -Wrestrict).
 add_compile_options(-Wno-restrict)

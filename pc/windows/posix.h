@@ -1,7 +1,6 @@
 // The few POSIX names the machine's files and settings use that Windows' C
 // library spells otherwise or lacks, forced ahead of the machine's sources in
-// a Windows build (pc/CMakeLists.txt). Files open in binary mode there
-// (binmode.o, linked by platform.cmake), so bytes go out as they are.
+// a Windows build (pc/CMakeLists.txt).
 #pragma once
 
 #define _CRT_RAND_S  // rand_s, from the system's random number generator
@@ -15,8 +14,10 @@
 #include <cstddef>
 #include <cstring>
 
-// Handles are not inherited by programs the process starts, as with O_CLOEXEC.
-#define O_CLOEXEC _O_NOINHERIT
+// Handles are not inherited by programs the process starts, as with
+// O_CLOEXEC, which every open() of the machine names; and its files are
+// bytes, never text whose line ends the C library would change.
+#define O_CLOEXEC (_O_NOINHERIT | _O_BINARY)
 // No controlling terminals, no non-blocking files, no symbolic links that
 // open() would follow; a folder cannot be opened (so it is not synced).
 #define O_NOCTTY 0
@@ -47,3 +48,8 @@ inline ssize_t pwrite(int fd, const void* data, std::size_t size, long long offs
   if (_lseeki64(fd, offset, SEEK_SET) < 0) return -1;
   return _write(fd, data, static_cast<unsigned int>(size));
 }
+
+// rename() as POSIX has it: the new name replaces whatever stands at the old
+// one (Windows' own rename() refuses to), in one step, on the disk when it
+// returns. 0, or -1 with errno set. (posix.cpp)
+int ReplaceName(const char* from, const char* to);
