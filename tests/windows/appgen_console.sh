@@ -3,26 +3,29 @@
 # Windows console, under Wine in a real terminal (a private tmux server):
 # the application file must be byte for byte the one the native program
 # writes for the same keys, and the terminal back on its normal screen with
-# its cursor afterwards. Then Ctrl-C twice and Ctrl-Break, sent as the
-# console's control events (typed in tmux they never reach a program under
-# Wine), must end the program with the interrupt's code, the terminal put back.
+# its cursor afterwards. Then Ctrl-C twice, sent as the console's control
+# event (typed in tmux it never reaches a program under Wine), must end the
+# program with the interrupt's code, the terminal put back.
 #
-# Usage: wine_console_run.sh APPGEN MVT_APPGEN_EXE WINEPREFIX
-# Skips (77) where Wine, tmux, mingw-w64 or the .exe is missing.
+# Usage: appgen_console.sh NATIVE_APPGEN WINDOWS_APPGEN_EXE
+# Skips (77) where tmux, Wine or the .exe is missing.
 set -u
 appgen=$(realpath "$1")
 exe=$2
-prefix=$3
-for tool in wine tmux; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+here=$(CDPATH='' cd -- "$(dirname -- "$0")" && pwd)
+command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
 [ -f "$exe" ] || { echo "SKIP: $exe is not built (./dev windows builds it)"; exit 77; }
 exe=$(realpath "$exe")
 # shellcheck source=tests/tmux_server.sh
-source "$(dirname "$0")/../tmux_server.sh" wine-appgen
-mkdir -p "$work/console" "$work/native" "$prefix"
+source "$here/../tmux_server.sh" wine-appgen
+# shellcheck source=tests/windows/wine.sh
+source "$here/wine.sh"
+wine_ready "$work"
+mkdir -p "$work/console" "$work/native"
 stop() { echo "FAIL: $*"; exit 1; }  # the run cannot go on past a wrong step
-wine_env="WINEPREFIX='$(realpath "$prefix")' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='"
+# What the programs in tmux's windows run under (tmux's server has the
+# environment of its start, not this one's).
+wine_env="WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='"
 
 # The applicant, as pairs of tmux keys and the same keys in a key script.
 # Wine takes tmux's Home and End (ESC [1~, ESC [4~) as no key; xterm's forms
@@ -50,9 +53,6 @@ steps=(
 script=""
 for ((i = 1; i < ${#steps[@]}; i += 2)); do script+="${steps[i]}"; done
 (cd "$work/native" && PC_BACKEND=headless PC_KEYS="$script" "$appgen") || stop "the native run failed"
-
-# A new prefix is made on the first start (about ten seconds).
-(eval "$wine_env wineboot -i" >/dev/null 2>&1) || true
 
 # Starts COMMAND in the console in a new tmux window NAME, its exit code to
 # $work/NAME.rc, and waits until the program has taken the terminal.
@@ -101,16 +101,14 @@ cmp "$work/native/ab-MVT.APP" "$work/console/ab-MVT.APP" || stop "the file diffe
 grep -qa $'^                  1:  XCre\r$' "$work/console/ab-MVT.APP" || stop "the editing keys did not edit the affiliation"
 echo "ok: the console run wrote $(wc -c < "$work/console/ab-MVT.APP") bytes, the same as native"
 
-# The control events, from a small program on the same console.
+# Ctrl-C twice, from a small program on the same console. (Wine 8 sends no
+# Ctrl-Break: GenerateConsoleCtrlEvent refuses it.)
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
-  x86_64-w64-mingw32-g++-posix -std=c++20 -municode -static -O1 -o "$work/control_events.exe" \
-    "$(dirname "$0")/../windows/control_events.cpp" || stop "the control events program did not build"
-  start ctrl_c "wine '$work/control_events.exe' ctrl-c 1500 '$exe'"
+  x86_64-w64-mingw32-g++-posix -std=c++20 -municode -static -O1 -o "$work/ctrl_c.exe" "$here/ctrl_c.cpp" ||
+    stop "the Ctrl-C program did not build"
+  start ctrl_c "wine '$work/ctrl_c.exe' 1500 '$exe'"
   ended ctrl_c 130
   echo "ok: Ctrl-C twice ended the program with 130, the terminal put back"
-  start ctrl_break "wine '$work/control_events.exe' break 1500 '$exe'"
-  ended ctrl_break 130
-  echo "ok: Ctrl-Break ended the program with 130, the terminal put back"
 else
-  echo "Ctrl-C and Ctrl-Break not tried: mingw-w64 is not installed"
+  echo "Ctrl-C not tried: mingw-w64 is not installed"
 fi
