@@ -99,6 +99,10 @@ done
 ended run 0
 cmp "$work/native/ab-MVT.APP" "$work/console/ab-MVT.APP" || stop "the file differs from the native run's"
 grep -qa $'^                  1:  XCre\r$' "$work/console/ab-MVT.APP" || stop "the editing keys did not edit the affiliation"
+# One line on standard error names the file and its folder, as Windows names
+# them (and ends a line of text).
+told=$(cat -A "$work/run.err")
+[ "$told" = "Wrote ab-MVT.APP in Z:$(tr / '\\' <<<"$work/console")^M\$" ] || stop "told: $told"
 echo "ok: the console run wrote $(wc -c < "$work/console/ab-MVT.APP") bytes, the same as native"
 
 # Ctrl-C twice, from a small program on the same console. (Wine 8 sends no
