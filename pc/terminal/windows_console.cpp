@@ -3,13 +3,16 @@
 // records read as the PC's keys (console_keys.h), its waits on its input
 // handle, and its control events: Ctrl-C is the Ctrl-C key (typing.h),
 // Ctrl-Break an interrupt from outside, closing the console window a hangup.
-// Every way out puts its modes and code pages back as they were.
+// Every way out puts its modes and code pages back as they were. A console
+// that keeps the sequences as text (Wine's) gets the same bytes played into
+// its cells (console_player.h).
 #include <windows.h>
 // windows.h first: the multimedia timer's header needs its types.
 #include <mmsystem.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "pc/detail.h"
 #include "pc/signals.h"
 #include "pc/terminal/console_keys.h"
+#include "pc/terminal/console_player.h"
 #include "pc/terminal/reader.h"
 #include "pc/terminal/screen.h"
 #include "pc/terminal/tty.h"
@@ -46,6 +50,11 @@ bool g_sized = false;
 std::vector<keyboard::Key> g_keys;
 bool g_resized = false;
 
+// Where the console does not act on the sequences: their player, and the
+// window's top left corner in the console's buffer.
+std::unique_ptr<ConsolePlayer> g_player;
+COORD g_origin{0, 0};
+
 HANDLE In() { return GetStdHandle(STD_INPUT_HANDLE); }
 HANDLE Out() { return GetStdHandle(STD_OUTPUT_HANDLE); }
 
@@ -54,11 +63,69 @@ bool IsConsole(HANDLE handle) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
 
+// Whether the console acts on a sequence rather than showing it: the cursor
+// stays where it was. What one that shows it showed is blanked again.
+bool ActsOnSequences(HANDLE out) {
+  CONSOLE_SCREEN_BUFFER_INFO before, after;
+  if (!GetConsoleScreenBufferInfo(out, &before)) return true;
+  static constexpr wchar_t kProbe[] = L"\x1b[0m";
+  constexpr DWORD kLength = sizeof kProbe / sizeof kProbe[0] - 1;
+  DWORD written = 0;
+  WriteConsoleW(out, kProbe, kLength, &written, nullptr);
+  if (!GetConsoleScreenBufferInfo(out, &after)) return true;
+  if (after.dwCursorPosition.X == before.dwCursorPosition.X && after.dwCursorPosition.Y == before.dwCursorPosition.Y) {
+    return true;
+  }
+  DWORD blanked = 0;
+  FillConsoleOutputCharacterW(out, L' ', written, before.dwCursorPosition, &blanked);
+  SetConsoleCursorPosition(out, before.dwCursorPosition);
+  return false;
+}
+
+// A player the size of the console's window, blank.
+void MakePlayer(HANDLE out) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(out, &info)) return;
+  g_origin = COORD{info.srWindow.Left, info.srWindow.Top};
+  g_player = std::make_unique<ConsolePlayer>(info.srWindow.Right - info.srWindow.Left + 1,
+                                             info.srWindow.Bottom - info.srWindow.Top + 1);
+}
+
+// The rows the player changed into the console's window, and its cursor.
+void ShowPlayed(HANDLE out) {
+  ConsolePlayer& player = *g_player;
+  int first = 0, last = -1;
+  player.TakeChanged(first, last);
+  const int columns = player.columns();
+  if (first <= last) {
+    std::vector<CHAR_INFO> cells(static_cast<std::size_t>(columns * (last - first + 1)));
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      const ConsoleCell& cell = player.cells()[static_cast<std::size_t>(first * columns) + k];
+      cells[k].Char.UnicodeChar = static_cast<WCHAR>(cell.ch);
+      cells[k].Attributes = cell.attribute;
+    }
+    SMALL_RECT region{g_origin.X, static_cast<SHORT>(g_origin.Y + first), static_cast<SHORT>(g_origin.X + columns - 1),
+                      static_cast<SHORT>(g_origin.Y + last)};
+    WriteConsoleOutputW(out, cells.data(), COORD{static_cast<SHORT>(columns), static_cast<SHORT>(last - first + 1)},
+                        COORD{0, 0}, &region);
+  }
+  SetConsoleCursorPosition(out, COORD{static_cast<SHORT>(g_origin.X + player.cursorColumn()),
+                                      static_cast<SHORT>(g_origin.Y + player.cursorRow())});
+  const CONSOLE_CURSOR_INFO cursor{player.cursorBlock() ? 100u : 25u, player.cursorVisible() ? TRUE : FALSE};
+  SetConsoleCursorInfo(out, &cursor);
+}
+
 // The bytes, UTF-8, as characters of the console (whatever its code page
-// is by then); to anything else standard output is, as bytes.
+// is by then), or played into its cells; to anything else standard output
+// is, as bytes.
 void WriteRaw(std::string_view bytes) {
   const HANDLE out = Out();
   if (bytes.empty() || out == nullptr || out == INVALID_HANDLE_VALUE) return;
+  if (g_player) {
+    g_player->Play(bytes);
+    ShowPlayed(out);
+    return;
+  }
   if (IsConsole(out)) {
     const int size = static_cast<int>(bytes.size());
     const int wide = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0);
@@ -154,6 +221,7 @@ bool Enter(bool clearOnLeave) {
   const DWORD outMode = g_saved.outMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
                         DISABLE_NEWLINE_AUTO_RETURN;
   if (!SetConsoleMode(out, outMode)) return false;
+  if (!g_player && !ActsOnSequences(out)) MakePlayer(out);
   // Key records one by one, Ctrl-C among them, and the buffer's size
   // changes; no line editing, no echo, no mouse. Quick edit (selecting with
   // the mouse) and the insert mode stay as the user set them.
@@ -248,6 +316,8 @@ bool Size(int& columns, int& rows) {
   if (!GetConsoleScreenBufferInfo(Out(), &info)) return false;
   columns = info.srWindow.Right - info.srWindow.Left + 1;
   rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  // A new size is drawn anew, into a player of that size.
+  if (g_player && (g_player->columns() != columns || g_player->rows() != rows)) MakePlayer(Out());
   return columns > 0 && rows > 0;
 }
 

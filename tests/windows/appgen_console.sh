@@ -55,19 +55,22 @@ for ((i = 1; i < ${#steps[@]}; i += 2)); do script+="${steps[i]}"; done
 (cd "$work/native" && PC_BACKEND=headless PC_KEYS="$script" "$appgen") || stop "the native run failed"
 
 # Starts COMMAND in the console in a new tmux window NAME, its exit code to
-# $work/NAME.rc, and waits until the program has taken the terminal.
+# $work/NAME.rc, and waits until the title screen shows: Wine's console keeps
+# escape sequences as text, so the program draws into its cells, and Wine
+# draws them in the terminal.
+title="Morvantine presents the Application Generator"
 start() {
   local name=$1 command=$2
   t new-window -d -n "$name" \
     "cd '$work/console'; $wine_env $command 2> '$work/$name.err'; echo \$? > '$work/$name.rc'; exec sleep 600"
   for _ in $(seq 600); do
-    [ "$(t display -p -t "$name" '#{alternate_on}')" = 1 ] && return 0
+    t capture-pane -p -t "$name" | grep -q "$title" && return 0
     [ -s "$work/$name.rc" ] && break
     sleep 0.05
   done
   t capture-pane -p -t "$name"
   cat "$work/$name.err"
-  stop "$name: the program did not take the terminal"
+  stop "$name: the title screen did not show"
 }
 # Waits for the end of the run in window NAME; its exit code must be CODE and
 # the terminal put back.
@@ -95,6 +98,19 @@ for ((i = 0; i < ${#steps[@]}; i += 2)); do
   # A lone Esc is told from an escape sequence by a pause after it.
   [ "${steps[i]}" = Escape ] && sleep 0.5
   sleep 0.1
+  # Once the marquee has stopped: the title screen as the native program
+  # shows it, but for the marquee's rows (where it stopped is a matter of
+  # time) and trailing blanks.
+  if [ "$i" = 0 ]; then
+    (cd "$work/native" && PC_BACKEND=headless PC_KEYS='<@3s>x<snap title><Enter>' PC_SNAPSHOT_DIR=shots "$appgen") ||
+      stop "the native title snapshot failed"
+    for _ in $(seq 100); do
+      t capture-pane -p -t run | grep -q "File will be created in current directory." && break
+      sleep 0.05
+    done
+    diff <(sed '15,16d; s/ *$//' "$work/native/shots/title.txt") <(t capture-pane -p -t run | sed '15,16d; s/ *$//') ||
+      stop "the title screen differs from the native program's"
+  fi
 done
 ended run 0
 cmp "$work/native/ab-MVT.APP" "$work/console/ab-MVT.APP" || stop "the file differs from the native run's"
