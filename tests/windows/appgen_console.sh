@@ -118,7 +118,8 @@ grep -qa $'^                  1:  XCre\r$' "$work/console/ab-MVT.APP" || stop "t
 # One line on standard error names the file and its folder, as Windows names
 # them (and ends a line of text).
 told=$(cat -A "$work/run.err")
-[ "$told" = "Wrote ab-MVT.APP in Z:$(tr / '\\' <<<"$work/console")^M\$" ] || stop "told: $told"
+folder="Z:${work//\//\\}\\console"
+[ "$told" = "Wrote ab-MVT.APP in $folder^M\$" ] || stop "told: $told"
 echo "ok: the console run wrote $(wc -c < "$work/console/ab-MVT.APP") bytes, the same as native"
 
 # Ctrl-C twice, from a small program on the same console. (Wine 8 sends no
