@@ -5,7 +5,8 @@
 # writes for the same keys, and the terminal back on its normal screen with
 # its cursor afterwards. Then Ctrl-C twice, sent as the console's control
 # event (typed in tmux it never reaches a program under Wine), must end the
-# program with the interrupt's code, the terminal put back.
+# program with the interrupt's code, the terminal put back. First, headless,
+# a file named by initials beyond ASCII replaces an older one as on Linux.
 #
 # Usage: appgen_console.sh NATIVE_APPGEN WINDOWS_APPGEN_EXE
 # Skips (77) where tmux, Wine or the .exe is missing.
@@ -85,6 +86,20 @@ ended() {
   [ "$(t display -p -t "$name" '#{alternate_on}')" = 0 ] || stop "$name: still on the alternate screen"
   [ "$(t display -p -t "$name" '#{cursor_flag}')" = 1 ] || stop "$name: cursor left hidden"
 }
+
+# Files as on Linux: initials beyond ASCII (code page 437's 8Eh, an A with
+# diaeresis) name the same file on both, and an older file at that name is
+# replaced, nothing else left in the folder.
+mkdir "$work/files-native" "$work/files-windows"
+keys="<Right><x8E>z<Enter>$(cat "$here/../appgen/fixtures/applicant.keys")<Up><Enter><Enter><Enter>"
+for side in native windows; do
+  echo "an older file" > "$work/files-$side/Äz-MVT.APP"
+done
+(cd "$work/files-native" && PC_BACKEND=headless PC_KEYS="$keys" "$appgen") || stop "the native run failed"
+(cd "$work/files-windows" && PC_BACKEND=headless PC_KEYS="$keys" wine "$exe") || stop "the Windows run failed"
+[ "$(ls -A "$work/files-windows")" = "Äz-MVT.APP" ] || stop "the Windows run left: $(ls -A "$work/files-windows")"
+cmp "$work/files-native/Äz-MVT.APP" "$work/files-windows/Äz-MVT.APP" || stop "the files differ"
+echo "ok: the file named by Äz replaced the older one, as natively"
 
 t new-session -d -s idle -x 80 -y 25 "exec sleep 600"
 t set -g status off
