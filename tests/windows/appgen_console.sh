@@ -3,18 +3,21 @@
 # Windows console, under Wine in a real terminal (a private tmux server):
 # the application file must be byte for byte the one the native program
 # writes for the same keys, and the terminal back on its normal screen with
-# its cursor afterwards. Then Ctrl-C twice, sent as the console's control
-# event (typed in tmux it never reaches a program under Wine), must end the
-# program with the interrupt's code, the terminal put back. First, headless,
+# its cursor afterwards, and the console's modes and code pages as they were.
+# Then Ctrl-C twice, sent as the console's control event (typed in tmux it
+# never reaches a program under Wine), must end the program with the
+# interrupt's code, the terminal and the console put back. First, headless,
 # a file named by initials beyond ASCII replaces an older one as on Linux.
 #
 # Usage: appgen_console.sh NATIVE_APPGEN WINDOWS_APPGEN_EXE
-# Skips (77) where tmux, Wine or the .exe is missing.
+# Skips (77) where tmux, Wine, mingw-w64 or the .exe is missing.
 set -u
 appgen=$(realpath "$1")
 exe=$2
 here=$(CDPATH='' cd -- "$(dirname -- "$0")" && pwd)
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
+for tool in tmux x86_64-w64-mingw32-g++-posix; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
 [ -f "$exe" ] || { echo "SKIP: $exe is not built (./dev windows builds it)"; exit 77; }
 exe=$(realpath "$exe")
 # shellcheck source=tests/tmux_server.sh
@@ -105,7 +108,11 @@ t new-session -d -s idle -x 80 -y 25 "exec sleep 600"
 t set -g status off
 t set -g default-size 80x25
 
-start run "wine '$exe'"
+# A small program on the same console starts appgen and checks the console
+# after it (98: not put back).
+x86_64-w64-mingw32-g++-posix -std=c++20 -municode -static -O1 -o "$work/console_run.exe" "$here/console_run.cpp" ||
+  stop "the console checker did not build"
+start run "wine '$work/console_run.exe' '$exe'"
 sleep 1  # the marquee has begun
 for ((i = 0; i < ${#steps[@]}; i += 2)); do
   # shellcheck disable=SC2086  # "-l text" is two words on purpose
@@ -137,14 +144,8 @@ folder="Z:${work//\//\\}\\console"
 [ "$told" = "Wrote ab-MVT.APP in $folder^M\$" ] || stop "told: $told"
 echo "ok: the console run wrote $(wc -c < "$work/console/ab-MVT.APP") bytes, the same as native"
 
-# Ctrl-C twice, from a small program on the same console. (Wine 8 sends no
-# Ctrl-Break: GenerateConsoleCtrlEvent refuses it.)
-if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
-  x86_64-w64-mingw32-g++-posix -std=c++20 -municode -static -O1 -o "$work/ctrl_c.exe" "$here/ctrl_c.cpp" ||
-    stop "the Ctrl-C program did not build"
-  start ctrl_c "wine '$work/ctrl_c.exe' 1500 '$exe'"
-  ended ctrl_c 130
-  echo "ok: Ctrl-C twice ended the program with 130, the terminal put back"
-else
-  echo "Ctrl-C not tried: mingw-w64 is not installed"
-fi
+# Ctrl-C twice, from the checker. (Wine 8 sends no Ctrl-Break:
+# GenerateConsoleCtrlEvent refuses it.)
+start ctrl_c "wine '$work/console_run.exe' ctrl-c 1500 '$exe'"
+ended ctrl_c 130
+echo "ok: Ctrl-C twice ended the program with 130, the terminal and the console put back"
