@@ -115,10 +115,35 @@ void ShowPlayed(HANDLE out) {
   SetConsoleCursorInfo(out, &cursor);
 }
 
+// Held while bytes are written: the control handler's thread puts the
+// console back while the program's may be writing. A critical section, which
+// the thread holding it may enter again (a crash inside a write ends
+// through Leave on that thread).
+void WriteUnlocked(std::string_view bytes);
+
+CRITICAL_SECTION g_writing;
+const bool g_writingMade = (InitializeCriticalSection(&g_writing), true);
+
+// Enters g_writing, waiting up to a tenth of a second for another thread to
+// leave it: the way out does not hang on a write that does not end.
+bool EnterWriting() {
+  for (int k = 0; k < 100; ++k) {
+    if (TryEnterCriticalSection(&g_writing)) return true;
+    ::Sleep(1);
+  }
+  return false;
+}
+
 // The bytes, UTF-8, as characters of the console (whatever its code page
 // is by then), or played into its cells; to anything else standard output
 // is, as bytes.
 void WriteRaw(std::string_view bytes) {
+  EnterCriticalSection(&g_writing);
+  WriteUnlocked(bytes);
+  LeaveCriticalSection(&g_writing);
+}
+
+void WriteUnlocked(std::string_view bytes) {
   const HANDLE out = Out();
   if (bytes.empty() || out == nullptr || out == INVALID_HANDLE_VALUE) return;
   if (g_player) {
@@ -245,8 +270,11 @@ bool Enter(bool clearOnLeave) {
 
 void Leave() {
   if (!g_active.exchange(false)) return;
-  WriteRaw(std::string_view(kLeaveBytes, sizeof kLeaveBytes - 1));
-  if (g_clearOnLeave.load()) WriteRaw(std::string_view(kClearBytes, sizeof kClearBytes - 1));
+  if (EnterWriting()) {
+    WriteUnlocked(std::string_view(kLeaveBytes, sizeof kLeaveBytes - 1));
+    if (g_clearOnLeave.load()) WriteUnlocked(std::string_view(kClearBytes, sizeof kClearBytes - 1));
+    LeaveCriticalSection(&g_writing);
+  }
   if (g_savedValid) {
     SetConsoleMode(In(), g_saved.inMode);
     SetConsoleMode(Out(), g_saved.outMode);
