@@ -40,5 +40,12 @@ add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2::SDL2-static)
 target_compile_definitions(PkgConfig::SDL2 INTERFACE SDL_MAIN_HANDLED)
 
+# musl's sin, pow and log10 in every program (maths/), for every caller
+# (AdPlug among them): asked for from the start of the link, they are taken
+# from that library wherever it stands on the line, before the C library.
+add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/maths ${CMAKE_BINARY_DIR}/maths)
+link_libraries(mvt_windows_maths)
+add_link_options(LINKER:-u,sin LINKER:-u,pow LINKER:-u,log10)
+
 add_subdirectory(${CMAKE_SOURCE_DIR}/pc/web/adplug ${CMAKE_BINARY_DIR}/adplug)
 target_link_libraries(mvt_adplug INTERFACE web_adplug)
