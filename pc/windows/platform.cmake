@@ -24,6 +24,9 @@ add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE)
 # localtime_r and the like, as POSIX names them.
 add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS)
 add_link_options(-static)
+# Marked for Windows 10: an older Windows says so rather than failing later.
+add_link_options(LINKER:--major-os-version,10 LINKER:--minor-os-version,0
+                 LINKER:--major-subsystem-version,10 LINKER:--minor-subsystem-version,0)
 # GCC 12 sees overlapping copies in libstdc++'s own string code at -O3 that
 # cannot happen (a known false alarm of its -Wrestrict).
 add_compile_options(-Wno-restrict)
