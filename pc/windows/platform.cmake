@@ -24,6 +24,9 @@ add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE)
 # localtime_r and the like, as POSIX names them.
 add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS)
 add_link_options(-static)
+# Marked for Windows 10: an older Windows says so rather than failing later.
+add_link_options(LINKER:--major-os-version,10 LINKER:--minor-os-version,0
+                 LINKER:--major-subsystem-version,10 LINKER:--minor-subsystem-version,0)
 # GCC 12 sees overlapping copies in libstdc++'s own string code at -O3 that
 # cannot happen (a known false alarm of its -Wrestrict).
 add_compile_options(-Wno-restrict)
@@ -39,6 +42,13 @@ find_package(SDL2 CONFIG REQUIRED)
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2::SDL2-static)
 target_compile_definitions(PkgConfig::SDL2 INTERFACE SDL_MAIN_HANDLED)
+
+# musl's sin, pow and log10 in every program (maths/), for every caller
+# (AdPlug among them): asked for from the start of the link, they are taken
+# from that library wherever it stands on the line, before the C library.
+add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/maths ${CMAKE_BINARY_DIR}/maths)
+link_libraries(mvt_windows_maths)
+add_link_options(LINKER:-u,sin LINKER:-u,pow LINKER:-u,log10)
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/pc/web/adplug ${CMAKE_BINARY_DIR}/adplug)
 target_link_libraries(mvt_adplug INTERFACE web_adplug)
