@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "appgen/answers.h"
 #include "appgen/applicant_form.h"
@@ -38,17 +39,36 @@ void BackToDos() {
 
 }  // namespace
 
-bool InitialsNameAFile(std::string_view initials) {
+bool NameEveryHostTakes(std::string_view name) {
   constexpr std::string_view kRefused = "/\\:*?\"<>|";
+  if (name.empty() || name.back() == '.' || name.back() == ' ') return false;  // Windows drops them
+  const bool refusedCharacter = std::any_of(name.begin(), name.end(), [&](char ch) {
+    const auto code = static_cast<unsigned char>(ch);
+    return code < 0x20 || code == 0x7F || kRefused.find(ch) != std::string_view::npos;
+  });
+  if (refusedCharacter) return false;
+  // A device's name names the device whatever extension follows it, and with
+  // blanks before the extension: "NUL.TXT" and "CON .APP" are no files.
+  std::string_view base = name.substr(0, name.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  std::string upper;
+  for (char ch : base) upper += (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
+  static constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$", "CONIN$", "CONOUT$"};
+  if (std::find(std::begin(kDevices), std::end(kDevices), upper) != std::end(kDevices)) return false;
+  // COM1-COM9 and LPT1-LPT9, the superscript digits of code page 437 included.
+  const bool numbered = upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT"));
+  return !(numbered && ((upper[3] >= '1' && upper[3] <= '9') || upper[3] == '\xFD'));
+}
+
+bool InitialsNameAFile(std::string_view initials) {
   // A leading dot hides the file from a listing (and "." and ".." name
   // folders); a blank at either end is easily lost when the name is typed again.
   if (!initials.empty() && (initials.front() == '.' || initials.front() == ' ' || initials.back() == ' ')) {
     return false;
   }
-  return std::none_of(initials.begin(), initials.end(), [&](char ch) {
-    const auto code = static_cast<unsigned char>(ch);
-    return code < 0x20 || code == 0x7F || kRefused.find(ch) != std::string_view::npos;
-  });
+  std::string name(initials);
+  name += kFileNameSuffix;
+  return NameEveryHostTakes(name);
 }
 
 void ShowScreen(TextScreenImage image) {

@@ -33,7 +33,15 @@ void ShowClosing();
 
 // Whether the initials name a file in the current directory: no path
 // separator, no drive colon, no control character, none of the characters
-// that DOS and Windows file names may not hold.
+// that DOS and Windows file names may not hold, no hidden or blank ends, and
+// a name (initials and suffix) that NameEveryHostTakes.
 bool InitialsNameAFile(std::string_view initials);
+
+// Whether DOS, Windows and Linux all take `name` as a file of the current
+// folder, so that a file written on one can be copied to the others: none of
+// < > : " / \ | ? * nor a control character, no dot or blank at its end, and
+// not a device's name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9 and the
+// like), with any extension.
+bool NameEveryHostTakes(std::string_view name);
 
 }  // namespace appgen

@@ -2,7 +2,7 @@
 """Runs the benchmarks and the measurements that need real processes, and
 prints every figure next to its budget.
 
-  bench/measure.py [--build DIR] [--frames-seconds S] [--skip-bench] [--web-only]
+  bench/measure.py [--build DIR] [--frames-seconds S] [--skip-bench] [--web-only] [--windows-only]
 
 appgen runs in a pseudo-terminal of 80 x 25 that this script reads as a
 terminal emulator would (24-bit colour), and so does the loader without a
@@ -20,7 +20,8 @@ is held against nearest colours and chafa's symbols of the same frames. CPU is t
 high-water mark of the process (VmHWM) just before it is ended. Where the
 web build exists (./dev web), bench/web.py measures the site in headless
 Chromium (Debian's python3 and selenium), against the window's CPU of the
-same run."""
+same run; where the Windows kit exists (./dev windows), bench/measuring/
+windows.py measures it under Wine against the native loader."""
 
 import argparse
 import os
@@ -35,6 +36,7 @@ from measuring.processes import ROOT
 from measuring.servers import Xvfb
 from measuring.terminal import appgen_in_terminal, loader_in_terminal
 from measuring.window import delays_and_retraces, loader_in_window, timing, web_figures
+from measuring.windows import windows_figures
 
 
 def main():
@@ -43,11 +45,16 @@ def main():
     parser.add_argument("--frames-seconds", type=float, default=60)
     parser.add_argument("--skip-bench", action="store_true", help="only the measurements of real processes")
     parser.add_argument("--web-only", action="store_true", help="only the web build's figures")
+    parser.add_argument("--windows-only", action="store_true", help="only the Windows kit's figures under Wine")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
 
     rows = []
-    if args.web_only:
+    if args.windows_only:
+        with Xvfb() as x:
+            print("the Windows kit under Wine (about 60 s) ...", file=sys.stderr)
+            windows_figures(args.build, x, rows)
+    elif args.web_only:
         with Xvfb() as x:
             print("the web page in headless Chromium (about 90 s) ...", file=sys.stderr)
             web_figures(args.build, x, args.frames_seconds, rows)
@@ -82,6 +89,8 @@ def measure_all(args, rows):
         timing(args.build, x.display, args.frames_seconds, rows)
         print("the web page in headless Chromium (about 90 s) ...", file=sys.stderr)
         web_figures(args.build, x, args.frames_seconds, rows)
+        print("the Windows kit under Wine (about 60 s) ...", file=sys.stderr)
+        windows_figures(args.build, x, rows)
     # Figures of two parts of this run side by side.
     sound_thread_against_music(sounds, music, rows)
 

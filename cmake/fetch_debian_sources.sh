@@ -9,7 +9,9 @@
 # checks them against the .dsc and applies Debian's patches.  OUT/fetched
 # records what was fetched: asked for the same again, the script touches
 # nothing, so that nothing built from the sources is built again.
-# Usage: fetch_debian_sources.sh OUT NAME=VERSION...
+# A NAME without a version is the newest version the archive holds (for a
+# build whose target has no package of its own to match).
+# Usage: fetch_debian_sources.sh OUT NAME[=VERSION]...
 set -eu
 out=$1
 shift
@@ -47,8 +49,17 @@ apt-get -qq "${apt[@]}" update
 # An archive keeps the newest versions only: one installed before an update
 # of its package is there no more.
 missing=0
+exact=()
 for package in "$@"; do
   name=${package%%=*} version=${package#*=}
+  if [ "$name" = "$package" ]; then
+    version=$(apt-cache "${apt[@]}" showsrc --only-source "$name" 2>/dev/null | sed -n 's/^Version: //p' |
+              sort -V | tail -n 1)
+    [ -n "$version" ] || { echo "The archive holds no $name" >&2; missing=1; continue; }
+    exact+=("$name=$version")
+    continue
+  fi
+  exact+=("$package")
   held=$(apt-cache "${apt[@]}" showsrc --only-source "$name" 2>/dev/null | sed -n 's/^Version: //p' | sort -u | xargs)
   case " $held " in
     *" $version "*) ;;
@@ -60,10 +71,10 @@ done
 [ "$missing" = 0 ] || exit 1
 rm -rf "$out/src"
 mkdir -p "$out/src"
-(cd "$out/src" && apt-get -qq "${apt[@]}" source "$@" >/dev/null)
+(cd "$out/src" && apt-get -qq "${apt[@]}" source "${exact[@]}" >/dev/null)
 # Where a build finds each tree, whatever its upstream version:
 # NAME-UPSTREAM, the version without its epoch and Debian revision.
-for package in "$@"; do
+for package in "${exact[@]}"; do
   name=${package%%=*} version=${package#*=}
   upstream=${version#*:}
   ln -sfn "$name-${upstream%-*}" "$out/src/$name"

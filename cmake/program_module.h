@@ -42,6 +42,11 @@
 
 // Ending the process or running a host command: the machine ends a run, after
 // putting the terminal back (pc::Exit).
+// (Windows' C library names popen as a macro of its _popen.)
+#ifdef popen
+#undef popen
+#pragma GCC poison _popen
+#endif
 #pragma GCC poison exit _Exit quick_exit abort terminate atexit at_quick_exit system popen
 // The environment: the machine reads its settings (pc/settings.h).
 #pragma GCC poison getenv secure_getenv setenv putenv unsetenv

@@ -40,7 +40,7 @@ class SongImage : public CFileProvider {
 
   binistream* open(std::string) const override {
     // The stream only reads, but takes a non-const pointer.
-    auto* stream = new binisstream(const_cast<std::uint8_t*>(data_), size_);
+    auto* stream = new binisstream(const_cast<std::uint8_t*>(data_), static_cast<unsigned long>(size_));
     stream->setFlag(binio::BigEndian, false);
     stream->setFlag(binio::FloatIEEE, true);
     return stream;

@@ -1,9 +1,5 @@
 #include "pc/dos.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -11,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +14,7 @@
 #include "pc/detail.h"
 #include "pc/end.h"
 #include "pc/host.h"
+#include "pc/host_files.h"
 
 namespace pc::dos {
 namespace {
@@ -46,19 +42,7 @@ const char* Describe(int code) {
                                       " (path not found: the name is too long)"};
 }
 
-// Writes all of `bytes`; false with errno set when the disk refuses them.
-bool WriteAll(int handle, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(handle, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+using host_files::WriteAll;
 
 // The host's name for a DOS file name: the code page 437 letters above 7Fh
 // become their UTF-8 forms, so that "\x82" names the file "é" as a listing shows it.
@@ -81,9 +65,9 @@ std::string HostName(std::string_view name) {
 std::string FileKey(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0) return path;
-  return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + "/" + path.substr(slash + 1);
+  const std::string identity = host_files::FolderIdentity(folder);
+  if (identity.empty()) return path;
+  return identity + "/" + path.substr(slash + 1);
 }
 
 // The bytes each file the machine wrote holds, by FileKey.
@@ -119,12 +103,7 @@ void MarkFinished() {
 }
 
 std::string RandomHex() {
-  std::uint64_t bits = 0;
-  // getentropy: glibc's and the web C library's alike.
-  if (::getentropy(&bits, sizeof bits) != 0) {
-    std::random_device device;
-    bits = (std::uint64_t{device()} << 32) ^ device();
-  }
+  const std::uint64_t bits = host_files::RandomBits();
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
   return text;
@@ -132,9 +111,9 @@ std::string RandomHex() {
 
 // Drops the new file of a failed open, write or close.
 void Discard(TextFile& file) {
-  if (file.handle >= 0) ::close(file.handle);
+  if (file.handle >= 0) host_files::Close(file.handle);
   file.handle = -1;
-  if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
+  if (!file.temporary.empty()) host_files::Remove(file.temporary.c_str());
   MarkFinished();
   file.temporary.clear();
 }
@@ -157,9 +136,9 @@ void Begin(TextFile& file, std::string_view name) {
   file.contents.clear();
 }
 
-// A new file beside the name, under a name nobody can guess. With O_EXCL
-// nothing that stands already, a link included, is opened; the mode is what
-// a plain create gives (0666 less the umask).
+// A new file beside the name, under a name nobody can guess. Nothing that
+// stands already, a link included, is opened; the mode is what a plain
+// create gives (0666 less the umask).
 void CreateNew(TextFile& file, const char* operation) {
   const std::size_t slash = file.path.rfind('/');
   const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
@@ -168,7 +147,7 @@ void CreateNew(TextFile& file, const char* operation) {
   for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
     file.temporary = prefix + RandomHex();
     MarkUnfinished(file.temporary);
-    const int handle = ::open(file.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int handle = host_files::CreateNew(file.temporary);
     if (handle >= 0) {
       file.handle = handle;
       return;
@@ -184,22 +163,13 @@ void CreateNew(TextFile& file, const char* operation) {
 // name holds the old state or the new one, never a part. A link or a pipe at
 // the name is replaced, not followed.
 void Place(TextFile& file, const char* writing, const char* placing) {
-  if (::fsync(file.handle) != 0) Fail(file, errno, writing);
-  const int closed = ::close(file.handle);
+  if (!host_files::Sync(file.handle)) Fail(file, errno, writing);
+  const bool closed = host_files::Close(file.handle);
   file.handle = -1;
-  if (closed != 0) Fail(file, errno, placing);
-  if (::rename(file.temporary.c_str(), file.path.c_str()) != 0) Fail(file, errno, placing);
+  if (!closed) Fail(file, errno, placing);
+  if (!host_files::Replace(file.temporary, file.path)) Fail(file, errno, placing);
   MarkFinished();
   file.temporary.clear();
-  // The rename itself lasts once the directory is on the disk. Some file
-  // systems refuse to sync a directory; the file stands in place all the same.
-  const std::size_t slash = file.path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : file.path.substr(0, slash + 1);
-  const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory >= 0) {
-    ::fsync(directory);
-    ::close(directory);
-  }
   if (Written().insert_or_assign(FileKey(file.path), file.contents).second) WrittenNames().push_back(file.path);
 }
 
@@ -207,27 +177,21 @@ void Place(TextFile& file, const char* writing, const char* placing) {
 // A link is not followed and a pipe or device is not read (DOS has neither).
 void ReadExisting(TextFile& file) {
   static constexpr char kOperation[] = "open for appending";
-  const int handle = ::open(file.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int handle = host_files::OpenRegular(file.path);
   if (handle < 0 && errno == ENAMETOOLONG) NameTooLong(kOperation, file.name);
   if (handle < 0) RunTimeError(errno == ELOOP ? kAccessDenied : ErrorFromErrno(errno), kOperation, file.name);
-  struct stat info {};
-  if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(handle);
-    RunTimeError(kAccessDenied, kOperation, file.name);
-  }
   char buffer[16384];
   for (;;) {
-    const ssize_t n = ::read(handle, buffer, sizeof buffer);
+    const long long n = host_files::Read(handle, buffer, sizeof buffer);
     if (n == 0) break;
     if (n < 0) {
-      if (errno == EINTR) continue;
       const int err = errno;
-      ::close(handle);
+      host_files::Close(handle);
       RunTimeError(err == EIO ? kDiskReadError : ErrorFromErrno(err), kOperation, file.name);
     }
     file.contents.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(handle);
+  host_files::Close(handle);
 }
 
 // Writes the pending bytes to the new file.
@@ -321,7 +285,7 @@ void pc::detail::ResetDos() {
 }
 
 void pc::detail::RemoveUnfinishedFile() {
-  if (pc::dos::g_unfinishedSet) ::unlink(pc::dos::g_unfinished);
+  if (pc::dos::g_unfinishedSet) pc::host_files::Remove(pc::dos::g_unfinished);
 }
 
 std::vector<std::string> pc::host::WrittenFiles() { return pc::dos::WrittenNames(); }

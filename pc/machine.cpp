@@ -45,7 +45,17 @@ void host::SetArguments(int argc, char** argv) {
   g_arguments.clear();
   for (int i = 1; i < argc; ++i) g_arguments.emplace_back(argv[i]);
   g_programName = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+#ifdef _WIN32
+  // Windows hands over the whole path, in either slash, and the .exe.
+  g_programName.erase(0, g_programName.find_last_of("/\\") + 1);
+  if (g_programName.size() > 4) {
+    std::string ext = g_programName.substr(g_programName.size() - 4);
+    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (ext == ".exe") g_programName.resize(g_programName.size() - 4);
+  }
+#else
   g_programName.erase(0, g_programName.rfind('/') + 1);
+#endif
 }
 
 const std::string& host::ProgramName() { return g_programName; }

@@ -2,9 +2,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
+#ifndef _WIN32
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
+
+extern char** environ;
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -16,13 +20,16 @@
 #include "pc/host.h"
 #include "pc/image/scale.h"
 
-extern char** environ;
-
 namespace pc::headless {
 namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef _WIN32
+// Windows' kit starts no ffmpeg: a video is its frames and its sound.
+std::string FindFfmpeg() { return {}; }
+pid_t Spawn(const std::vector<std::string>&, int*) { return -1; }
+#else
 // The ffmpeg program on PATH, or empty.
 std::string FindFfmpeg() {
   const char* path = std::getenv("PATH");
@@ -64,11 +71,15 @@ pid_t Spawn(const std::vector<std::string>& args, int* stdinPipe) {
   }
   return failed == 0 ? pid : -1;
 }
+#endif
 
 // A path as ffmpeg is to take it: always a local file, never an option, a
 // device or a network address, whatever the setting holds.
 std::string FileArgument(const std::string& path) { return "file:" + path; }
 
+#ifdef _WIN32
+bool Succeeded(pid_t) { return false; }
+#else
 bool Succeeded(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
@@ -76,6 +87,7 @@ bool Succeeded(pid_t pid) {
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 // Codecs that the containers below take as they are: the encoded frames
 // are copied into them, not encoded again.
@@ -113,7 +125,9 @@ VideoRecorder::VideoRecorder(std::string path, std::string soundPath)
                     "veryfast", "-crf", "16", "-pix_fmt", "yuv420p", FileArgument(videoOnly_)},
                    &pipe_);
   // A write after ffmpeg has ended must fail, not end the run by a signal.
+#ifdef SIGPIPE
   signal(SIGPIPE, SIG_IGN);
+#endif
   if (encoder_ < 0) throw ProgramEnd{2, "headless: cannot start " + ffmpeg + " for " + path_};
 }
 

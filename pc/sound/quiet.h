@@ -4,13 +4,26 @@
 // taken over they would land in its picture.
 #pragma once
 
+#include <cstdio>
+
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <cstdio>
+#endif
 
 namespace pc::sound {
 
+#ifdef _WIN32
+// Windows' sound drivers print nothing of their own.
+class QuietStderr {
+ public:
+  QuietStderr() {}
+  ~QuietStderr() {}
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+  void Restore() {}
+};
+#else
 class QuietStderr {
  public:
   QuietStderr() {
@@ -35,6 +48,7 @@ class QuietStderr {
  private:
   int saved_ = -1;
 };
+#endif
 
 // Runs f quietly.
 template <typename F>

@@ -3,21 +3,19 @@
 // and Ctrl-C pressed twice within a second the end of the run.
 #pragma once
 
-#include <csignal>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "pc/keyboard.h"
 #include "pc/terminal/keys.h"
+#include "pc/terminal/typing.h"
 
 namespace pc::terminal {
 
 class Input {
  public:
-  static constexpr std::uint64_t kNever = ~std::uint64_t{0};
-  // A second Ctrl-C within this long of the first ends the run.
-  static constexpr std::uint64_t kCtrlCTwiceMicros = 1000000;
+  static constexpr std::uint64_t kNever = Typist::kNever;
 
   Input(const char* term, int escDelayMs);
 
@@ -36,15 +34,10 @@ class Input {
   bool Dropped(std::string_view bytes);
 
  private:
-  void Type(std::uint64_t now);
-
   KeyDecoder decoder_;
+  Typist typist_;
   std::vector<keyboard::Key> keys_;
   std::uint64_t escDeadline_ = 0;
-  std::uint64_t lastCtrlC_ = kNever;  // the Ctrl-C just before, if the key before was one
 };
-
-// What an end by Ctrl-C returns, as an interrupt's end does.
-inline constexpr int kInterruptedCode = 128 + SIGINT;
 
 }  // namespace pc::terminal

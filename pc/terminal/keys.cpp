@@ -3,23 +3,14 @@
 #include <termkey.h>
 
 #include <optional>
-#include <utility>
 
 #include "pc/cp437.h"
+#include "pc/terminal/characters.h"
 
 namespace pc::terminal {
 namespace {
 
 using keyboard::Key;
-
-// Characters typed that have no exact form but one obvious look-alike.
-constexpr std::pair<long, std::uint8_t> kLookAlikes[] = {
-    {0x03B2, 0xE1},  // Greek beta as the sharp s
-    {0x03BC, 0xE6},  // Greek mu as the micro sign
-    {0x2126, 0xEA},  // ohm sign as Omega
-    {0x2205, 0xED},  // empty set as phi
-    {0x2208, 0xEE},  // element of as epsilon
-};
 
 using keyboard::NamedKey;
 
@@ -145,12 +136,7 @@ std::optional<Key> Character(long codepoint, bool ctrl, bool alt) {
     return std::nullopt;
   }
   if (codepoint <= 0 || codepoint > 0x10FFFF) return std::nullopt;
-  const int ch = cp437::FromUnicode(static_cast<char32_t>(codepoint));
-  if (ch >= 0) return Char(static_cast<std::uint8_t>(ch));
-  for (const auto& [from, to] : kLookAlikes) {
-    if (from == codepoint) return Char(to);
-  }
-  return std::nullopt;  // no code page 437 form: dropped
+  return TypedCharacter(static_cast<char32_t>(codepoint));
 }
 
 }  // namespace

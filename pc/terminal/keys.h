@@ -28,10 +28,6 @@
 
 namespace pc::terminal {
 
-// How long an Esc waits for the rest of an escape sequence before it counts
-// as the Esc key, unless PC_ESCDELAY says otherwise.
-inline constexpr int kDefaultEscDelayMs = 50;
-
 class KeyDecoder {
  public:
   // `term` names the terminfo entry (TERM); an unknown one still gets the

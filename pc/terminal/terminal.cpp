@@ -1,12 +1,11 @@
 #include "pc/terminal/terminal.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <optional>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "pc/clock.h"
@@ -20,11 +19,12 @@
 #include "pc/sound/sound.h"
 #include "pc/terminal/capabilities.h"
 #include "pc/terminal/composer.h"
-#include "pc/terminal/input.h"
 #include "pc/terminal/pixels.h"
+#include "pc/terminal/reader.h"
 #include "pc/terminal/screen.h"
 #include "pc/terminal/size_notice.h"
 #include "pc/terminal/tty.h"
+#include "pc/terminal/typing.h"
 #include "pc/terminal/wait.h"
 
 namespace pc::terminal {
@@ -56,9 +56,11 @@ class TerminalBackend final : public Backend {
         soundModule_(settings.soundModule),
         encoder_(settings.colours),
         composer_(settings.colours),
-        input_(term_.c_str(), settings.escDelayMs),
+        reader_(term_.c_str(), settings.escDelayMs),
         escDelayMicros_(static_cast<std::uint64_t>(settings.escDelayMs) * 1000u),
-        forced_(settings.picture) {}
+        forced_(settings.picture) {
+    reader_.Sift([this](std::string_view bytes, std::uint64_t now) { Typed(bytes, now); });
+  }
 
   ~TerminalBackend() override { Stop(); }
 
@@ -106,7 +108,7 @@ class TerminalBackend final : public Backend {
       if (changed_ && schedule_.ByTheClock(Graphics(), now) && !writer_.Busy()) {
         until = std::min(until, schedule_.Next());
       }
-      until = std::min({until, input_.Deadline(), AnswersDeadline()});
+      until = std::min({until, reader_.Deadline(), AnswersDeadline()});
       Sleep(until);
     }
   }
@@ -210,41 +212,33 @@ class TerminalBackend final : public Backend {
   }
 
   void TakeInput(bool look) {
-    char buf[4096];
-    while (look) {
-      const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-      if (n <= 0) break;
-      Typed(std::string_view(buf, static_cast<std::size_t>(n)));
-      if (static_cast<std::size_t>(n) < sizeof buf) break;
-    }
+    reader_.Take(look, Now());
     const std::uint64_t now = Now();
     // What may have been the start of an answer is a key (a lone Esc) once
     // the Esc delay has passed without the rest; and the answers are not
     // looked for for ever.
     if (asking_ && now >= AnswersDeadline()) {
       answers_.Finish();
-      if (const std::string keys = answers_.TakeKeys(); !keys.empty()) input_.Feed(keys, now);
+      if (const std::string keys = answers_.TakeKeys(); !keys.empty()) reader_.Type(keys, now);
     }
     if (asking_ && now >= askedAt_ + kAnswersMicros) {
       asking_ = false;
       LayOutPixels();
     }
-    input_.Expire(now);
   }
 
   // When what the answers' reader holds is let go as keys; kNever when it
   // holds nothing.
   std::uint64_t AnswersDeadline() const {
-    if (!asking_ || !answers_.Holding()) return Input::kNever;
+    if (!asking_ || !answers_.Holding()) return Reader::kNever;
     return std::min(fedAt_ + escDelayMicros_, askedAt_ + kAnswersMicros);
   }
 
   // The bytes of one read: while the terminal's answers may still come,
   // through their reader, which keeps the keys among them.
-  void Typed(std::string_view bytes) {
-    const std::uint64_t now = Now();
+  void Typed(std::string_view bytes, std::uint64_t now) {
     if (!asking_) {
-      input_.Feed(bytes, now);
+      reader_.Type(bytes, now);
       return;
     }
     answers_.Feed(bytes);
@@ -253,7 +247,7 @@ class TerminalBackend final : public Backend {
       answers_.Finish();  // whatever follows the last answer is keys
       Answered();
     }
-    if (const std::string keys = answers_.TakeKeys(); !keys.empty()) input_.Feed(keys, now);
+    if (const std::string keys = answers_.TakeKeys(); !keys.empty()) reader_.Type(keys, now);
   }
 
   // What the terminal can draw: the queries, whose answers are read out of
@@ -265,7 +259,13 @@ class TerminalBackend final : public Backend {
   void Ask() {
     picture_ = forced_.value_or(PictureMode::kCells);
     // The Linux console draws no pixels and would show the kitty query as text.
+#ifdef _WIN32
+    // The Windows console hands its answers over as key records, which the
+    // reader types as keys: no questions there.
+    const bool console = true;
+#else
     const bool console = term_.rfind("linux", 0) == 0;
+#endif
     if (!forced_ && (console || ThroughMultiplexer(term_.c_str(), settings::Get("TMUX").c_str()))) {
       LayOutPixels();
       return;
@@ -332,14 +332,8 @@ class TerminalBackend final : public Backend {
       Sleep(kNoLimit);
       const tty::Events events = tty::TakeEvents();
       if (events.resumed && !tty::Active()) tty::Enter(term_.rfind("linux", 0) == 0);
-      if (tty::Active()) {
-        char buf[256];
-        ssize_t n;
-        std::string read;
-        while ((n = ::read(STDIN_FILENO, buf, sizeof buf)) > 0) read.append(buf, static_cast<std::size_t>(n));
-        if (input_.Dropped(read)) {
-          throw ProgramEnd{kInterruptedCode, "ended with Ctrl-C while the terminal was too small"};
-        }
+      if (tty::Active() && reader_.Drop()) {
+        throw ProgramEnd{kInterruptedCode, "ended with Ctrl-C while the terminal was too small"};
       }
       if (events.resized || events.resumed) break;
     }
@@ -395,7 +389,7 @@ class TerminalBackend final : public Backend {
   Composer composer_;
   tty::Writer writer_;
   display::State look_;  // the display as the latest refresh found it
-  Input input_;
+  Reader reader_;
   Screen screen_;
   std::string out_;
   clock::HostClock clock_;
@@ -426,9 +420,12 @@ std::string WrittenFilesLine() {
   if (files.empty()) return {};
   std::string line = "Wrote";
   for (std::size_t k = 0; k < files.size(); ++k) line += (k == 0 ? " " : ", ") + files[k];
-  if (char* folder = ::getcwd(nullptr, 0)) {
-    line += std::string(" in ") + folder + "\n";
-    std::free(folder);
+  std::error_code failed;
+  const std::filesystem::path folder = std::filesystem::current_path(failed);
+  if (!failed) {
+    // As the host names it, in UTF-8 as the terminal shows it.
+    const std::u8string name = folder.u8string();
+    line += " in " + std::string(name.begin(), name.end()) + "\n";
   } else {
     line += " in the current folder\n";
   }
@@ -444,7 +441,7 @@ ColourMode ColourModeSetting() {
   // 24-bit where the terminal announces it; tmux converts it for terminals
   // that lack it.
   const std::string colourTerm = settings::Get("COLORTERM");
-  if (colourTerm == "truecolor" || colourTerm == "24bit" || !settings::Get("TMUX").empty()) {
+  if (colourTerm == "truecolor" || colourTerm == "24bit" || !settings::Get("TMUX").empty() || tty::ShowsTrueColour()) {
     return ColourMode::kTrueColour;
   }
   const std::string term = settings::Get("TERM");
@@ -474,10 +471,10 @@ int EscDelaySetting() {
 
 }  // namespace
 
-bool Available() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+bool Available() { return tty::InputIsTerminal() && tty::OutputIsTerminal(); }
 
 std::string Unavailable() {
-  const bool in = isatty(STDIN_FILENO), out = isatty(STDOUT_FILENO);
+  const bool in = tty::InputIsTerminal(), out = tty::OutputIsTerminal();
   if (in && out) return {};
   return std::string(!in && !out ? "standard input and output are" : !in ? "standard input is" : "standard output is") +
          " not a terminal";
@@ -494,7 +491,7 @@ std::unique_ptr<Backend> Make(const Settings& settings) {
   // A terminal without cursor addressing cannot show the screen: it would get
   // escape sequences it prints as text.
   const std::string term = settings::Get("TERM");
-  if (term.empty() || term == "dumb") {
+  if (tty::NamesItsType() && (term.empty() || term == "dumb")) {
     throw ProgramEnd{2, "the terminal" + (term.empty() ? std::string(" (TERM is not set)") : " (TERM=" + term + ")") +
                             " cannot show a full screen; run it in a terminal such as xterm or tmux, or set "
                             "PC_BACKEND=headless"};

@@ -19,14 +19,10 @@ namespace {
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 
-// A control sequence cut short by a refresh that was not written in full
-// cancelled (CAN); then, after the pictures' removal, colours reset, the
-// user's cursor shape, autowrap on, normal cursor and keypad keys, cursor
-// shown, the normal screen back.
-constexpr char kCancel[] = "\x18";
-constexpr char kLeave[] = "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?1l\x1b>\x1b[?25h\x1b[?1049l";
-constexpr char kClear[] = "\x1b[H\x1b[2J";
-constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
+constexpr auto& kCancel = kCancelBytes;
+constexpr auto& kLeave = kLeaveBytes;
+constexpr auto& kClear = kClearBytes;
+constexpr auto& kEnter = kEnterBytes;
 
 termios g_saved;
 bool g_saved_valid = false;
@@ -133,6 +129,11 @@ bool Enter(bool clearOnLeave) {
   WriteRaw(kEnter, sizeof kEnter - 1);
   return true;
 }
+
+bool InputIsTerminal() { return isatty(kIn) != 0; }
+bool OutputIsTerminal() { return isatty(kOut) != 0; }
+bool NamesItsType() { return true; }
+bool ShowsTrueColour() { return false; }
 
 void Leave() {
   if (!g_active) return;

@@ -1,12 +1,26 @@
 // The host terminal itself: raw mode and the alternate screen, put back on
 // every way out (normal end, exit(), fatal signals, crashes, suspend), and the
-// signals that concern the screen (size changes, resume) as wake-ups.
+// signals that concern the screen (size changes, resume) as wake-ups. On a
+// POSIX terminal in tty.cpp; on the Windows console, in virtual-terminal mode
+// with the same bytes, in windows_console.cpp.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace pc::terminal::tty {
+
+// What taking the terminal writes, and putting it back, on every host: the
+// alternate screen, autowrap off, cursor hidden, colours reset, the screen
+// cleared; and back: a control sequence cut short by a refresh that was not
+// written in full cancelled (CAN), colours reset, the user's cursor shape,
+// autowrap on, normal cursor and keypad keys, cursor shown, the normal screen.
+inline constexpr char kEnterBytes[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
+inline constexpr char kCancelBytes[] = "\x18";
+// (Between the two, what takes the pictures in pixels off the screen.)
+inline constexpr char kLeaveBytes[] = "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?1l\x1b>\x1b[?25h\x1b[?1049l";
+// And for a terminal without an alternate screen, its screen cleared.
+inline constexpr char kClearBytes[] = "\x1b[H\x1b[2J";
 
 // Raw mode (keys arrive one by one, Ctrl-C and Ctrl-Z as characters), the
 // alternate screen, autowrap off, cursor hidden. Saves the terminal's modes
@@ -15,6 +29,15 @@ namespace pc::terminal::tty {
 // process stops here until it is in the foreground. False when the terminal
 // refuses (not a terminal, or an orphaned job in the background).
 bool Enter(bool clearOnLeave);
+// Whether standard input, and standard output, are the terminal.
+bool InputIsTerminal();
+bool OutputIsTerminal();
+// Whether the terminal must name its type (TERM) to be driven: a POSIX
+// terminal must; the Windows console is the same everywhere.
+bool NamesItsType();
+// Whether the terminal shows 24-bit colour whatever the environment says
+// (the Windows console in virtual-terminal mode does).
+bool ShowsTrueColour();
 // Puts the terminal back as it was. Idempotent and safe inside a signal
 // handler.
 void Leave();

@@ -7,7 +7,12 @@
 
 namespace pc::window {
 
+#ifdef _WIN32
+// Windows always has its desktop.
+bool DisplayNamed() { return true; }
+#else
 bool DisplayNamed() { return !settings::Get("DISPLAY").empty() || !settings::Get("WAYLAND_DISPLAY").empty(); }
+#endif
 
 Settings ReadSettings() {
   Settings settings;

@@ -19,7 +19,8 @@ struct Settings {
 // Reads its settings (PC_SCALE, PC_SCREENSHOT_DIR); a bad value ends the
 // program. Without SDL, in the program itself, as DisplayNamed is.
 Settings ReadSettings();
-// Whether DISPLAY or WAYLAND_DISPLAY names a display; without one there is none.
+// Whether DISPLAY or WAYLAND_DISPLAY names a display; without one there is
+// none. Always on Windows.
 bool DisplayNamed();
 
 // Whether a display can be opened (X11 or Wayland).

@@ -138,6 +138,32 @@ TEST(InitialsNameAFile, RefusesSeparatorsDrivesWildcardsControlsAndHiddenOrBlank
   }
 }
 
+// The names the initials form, judged alike on every host: what Windows or
+// DOS refuses is refused here too.
+TEST(NameEveryHostTakes, RefusesWhatWindowsAndDosRefuse) {
+  struct Case {
+    std::string_view name;
+    bool taken;
+  };
+  const Case kCases[] = {
+      {"AB-MVT.APP", true},       {"a.-MVT.APP", true},      {"CON-MVT.APP", true},
+      {"COM0.APP", true},         {"COM10.APP", true},       {"LPT-MVT.APP", true},
+      {"\x8E\x99-MVT.APP", true}, {"NULL", true},            {"CONSOLE.APP", true},
+      {"a.", false},              {"a..", false},            {"a ", false},
+      {"", false},                {"a<b", false},            {"a>b", false},
+      {"a:b", false},             {"a\"b", false},           {"a/b", false},
+      {"a\\b", false},            {"a|b", false},            {"a?b", false},
+      {"a*b", false},             {"a\x1F", false},          {"a\x7F", false},
+      {std::string_view("a\0b", 3), false},
+      {"CON", false},             {"con.APP", false},        {"Prn.txt", false},
+      {"AUX.-MVT.APP", false},    {"NUL", false},            {"nul .APP", false},
+      {"COM1", false},            {"com9.APP", false},       {"LPT1.APP", false},
+      {"lpt9", false},            {"COM\xFD.APP", false},    {"CONIN$", false},
+      {"conout$.x", false},       {"CLOCK$", false},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(appgen::NameEveryHostTakes(c.name), c.taken) << c.name;
+}
+
 TEST_F(FormsTest, AnsiListWithTheSecondItemTickedAndARerunThatClearsIt) {
   Play("<Down><Space><Enter>" "<Esc>");
   appgen::AskAnsiSkills();

@@ -11,12 +11,14 @@
 //   xdrive within BIG.png PART.png X Y   whether PART is BIG's pixels from (X, Y) on
 // The picture module before X11, whose headers define macros of common words.
 #include "pc/image/image.h"
+#include "pc/image/scale.h"
 #include "pc/window/layout.h"
 
 #include <png.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -79,7 +81,7 @@ int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: xdrive wait|key|text|close|destroy|grab|resize TITLE [ARG...]\n");
+    std::fprintf(stderr, "usage: xdrive wait|key|text|close|destroy|grab|resize TITLE [ARG...] | area W H | within | sharp | pixel ...\n");
     return 2;
   }
   if (std::string(argv[1]) == "area" && argc == 4) {
@@ -107,6 +109,64 @@ int main(int argc, char** argv) {
         }
       }
     }
+    return 0;
+  }
+  // sharp GRAB SRCW SRCH: the window's picture area in GRAB is the sharp
+  // scale of a SRCW x SRCH picture: the source is read back from the target
+  // pixels that show one source pixel alone, scaled again, and compared;
+  // prints how many colours the source has. For a picture that moves, which
+  // no screenshot catches at the moment of the grab.
+  if (std::string(argv[1]) == "sharp" && argc == 5) {
+    png_image grab;
+    std::vector<unsigned char> rgb;
+    if (!ReadRgb(argv[2], grab, rgb)) return 1;
+    const int from[2] = {std::atoi(argv[3]), std::atoi(argv[4])};
+    const pc::window::Area a =
+        pc::window::PictureArea(static_cast<int>(grab.width), static_cast<int>(grab.height));
+    const int to[2] = {a.w, a.h};
+    // For each direction, a target pixel that shows each source pixel alone.
+    std::vector<int> pure[2];
+    for (int d = 0; d < 2; ++d) {
+      const pc::image::ScaleAxis axis = pc::image::SharpAxis(from[d], to[d]);
+      pure[d].assign(static_cast<std::size_t>(from[d]), -1);
+      for (int i = 0; i < to[d]; ++i) {
+        const int s = axis.taps.empty() ? i * from[d] / to[d] : axis.taps[static_cast<std::size_t>(i)].index;
+        const bool alone = axis.taps.empty() || axis.taps[static_cast<std::size_t>(i)].weight == 0;
+        if (alone && pure[d][static_cast<std::size_t>(s)] < 0) pure[d][static_cast<std::size_t>(s)] = i;
+      }
+      for (int s = 0; s < from[d]; ++s) {
+        if (pure[d][static_cast<std::size_t>(s)] < 0) {
+          std::fprintf(stderr, "xdrive: source pixel %d is shown mixed only\n", s);
+          return 1;
+        }
+      }
+    }
+    auto at = [&](int x, int y) { return rgb.data() + 3 * ((static_cast<std::size_t>(y) + static_cast<std::size_t>(a.y)) * grab.width + static_cast<std::size_t>(x + a.x)); };
+    pc::image::Picture source;
+    source.width = from[0];
+    source.height = from[1];
+    for (int y = 0; y < from[1]; ++y) {
+      for (int x = 0; x < from[0]; ++x) {
+        const unsigned char* p = at(pure[0][static_cast<std::size_t>(x)], pure[1][static_cast<std::size_t>(y)]);
+        source.rgb.insert(source.rgb.end(), p, p + 3);
+      }
+    }
+    const pc::image::Picture scaled = pc::image::ScalePicture(source, a.w, a.h);
+    for (int y = 0; y < a.h; ++y) {
+      for (int x = 0; x < a.w; ++x) {
+        const unsigned char* p = at(x, y);
+        const std::uint8_t* q = scaled.rgb.data() + 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.w) + static_cast<std::size_t>(x));
+        if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) {
+          std::fprintf(stderr, "xdrive: at %d,%d %d %d %d, the scale gives %d %d %d\n", x, y, p[0], p[1], p[2], q[0], q[1], q[2]);
+          return 1;
+        }
+      }
+    }
+    std::vector<std::uint32_t> colours;
+    for (std::size_t i = 0; i < source.rgb.size(); i += 3)
+      colours.push_back(std::uint32_t{source.rgb[i]} << 16 | std::uint32_t{source.rgb[i + 1]} << 8 | source.rgb[i + 2]);
+    std::sort(colours.begin(), colours.end());
+    std::printf("%zu\n", static_cast<std::size_t>(std::unique(colours.begin(), colours.end()) - colours.begin()));
     return 0;
   }
   if (std::string(argv[1]) == "pixel" && argc == 5) {
