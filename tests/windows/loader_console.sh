@@ -27,9 +27,17 @@ waits_for() {
 }
 waits_for '>'
 exe=$(winepath -w "$windows")
+# cmd does not wait for a window program: the next command goes once the
+# help is all there, on a cleared screen. (Under Wine a window program
+# started from cmd gets cmd's console handles; one started by start /wait
+# gets none and its streams cannot be reopened on the console, a limit of
+# Wine's C library, so that way is left to Windows.)
 tmux -L "$socket" send-keys "\"$exe\" --help" Enter
 waits_for "Usage: mvt-loader [/#]"
-waits_for "PC_SCALE=1..8"
+waits_for "In a terminal, Ctrl-C pressed twice"
+sleep 0.5
+tmux -L "$socket" send-keys "cls" Enter
+sleep 0.5
 tmux -L "$socket" send-keys "\"$exe\" --bad" Enter
 waits_for "mvt-loader: unknown option --bad"
 echo "mvt-loader.exe from cmd: its help and its messages in the console"
