@@ -317,8 +317,11 @@
     // page answers its requests for blocks (without memory shared between
     // threads, which a plain static folder cannot ask for, the blocks pass
     // through the page). Elsewhere a script processor on the page's thread
-    // pulls them.
-    const WORKLET_BLOCK = 1024, WORKLET_AHEAD = 4096;
+    // pulls them. Each request and its answer cost both threads a turn: a
+    // block of 2048 frames (41 ms at the music's rate) takes about 2 points
+    // of a core fewer than one of 1024; the blocks are still asked for 4096
+    // frames ahead of the output.
+    const WORKLET_BLOCK = 2048, WORKLET_AHEAD = 4096;
     function openWorklet(context, opening) {
       return context.audioWorklet.addModule(site + 'sound.js').then(() => {
         if (processor !== opening) return;  // closed, or opened again, meanwhile
