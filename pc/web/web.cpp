@@ -215,11 +215,11 @@ class WebBackend final : public Backend {
     }
     if (!change_.Any()) return;
     image::DrawText(image::TextScreenOf(shown_.Now()), pixels_.data(), image::kTextWidth);
-    Present(image::kTextWidth, image::kTextHeight, 0, image::kTextHeight);
+    Changed(image::kTextWidth, image::kTextHeight, 0, image::kTextHeight);
+    mvt_page_present(width_, height_);
   }
 
-  // The page always gets the whole picture; only the rows that changed are
-  // drawn again.
+  // Only the rows that changed are drawn, and later scaled, again.
   void ShowFrame() {
     if (!change_.Any()) {
       mvt_page_unchanged();
@@ -228,19 +228,20 @@ class WebBackend final : public Backend {
     const image::Colours colours = image::DacColours(shown_.Dac());
     if (change_.whole || width_ != image::kFrameWidth) {
       image::DrawFrame(shown_.Frame(), colours, pixels_.data(), image::kFrameWidth);
-      Present(image::kFrameWidth, image::kFrameHeight, 0, image::kFrameHeight);
-      return;
+      Changed(image::kFrameWidth, image::kFrameHeight, 0, image::kFrameHeight);
+    } else {
+      for (const display::Rows& run : change_.rows) {
+        image::DrawFrameRows(shown_.Frame(), colours, pixels_.data(), image::kFrameWidth, run.first, run.end);
+        Changed(image::kFrameWidth, image::kFrameHeight, run.first, run.end);
+      }
     }
-    for (const display::Rows& run : change_.rows) {
-      image::DrawFrameRows(shown_.Frame(), colours, pixels_.data(), image::kFrameWidth, run.first, run.end);
-      Present(image::kFrameWidth, image::kFrameHeight, run.first, run.end);
-    }
+    mvt_page_present(width_, height_);
   }
 
-  // Rows first..end-1 of a width x height picture in pixels_ (0xFFRRGGBB)
-  // as the canvas's bytes R, G, B, A, to be scaled again at the page's next
-  // display frame.
-  void Present(int width, int height, int first, int end) {
+  // Rows first..end-1 of a width x height picture drawn in pixels_
+  // (0xFFRRGGBB): taken as the canvas's bytes R, G, B, A, to be scaled again
+  // at the page's next display frame.
+  void Changed(int width, int height, int first, int end) {
     if (width != width_ || height != height_) {
       width_ = width;
       height_ = height;
@@ -253,7 +254,6 @@ class WebBackend final : public Backend {
       rgba_[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
     }
     std::fill(dirty_.begin() + first, dirty_.begin() + end, true);
-    mvt_page_present(width, height);
   }
 
   clock::HostClock hostClock_;
