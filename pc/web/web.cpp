@@ -161,7 +161,7 @@ class WebBackend final : public Backend {
       scaled_.resize(static_cast<std::size_t>(toWidth) * static_cast<std::size_t>(toHeight));
       std::fill_n(dirty_.begin(), height_, true);
     }
-    scaledRows_.clear();
+    scaledRows_.assign(1, 0);
     for (int y = 0; y < height_;) {
       if (!dirty_[y]) {
         ++y;
@@ -173,23 +173,18 @@ class WebBackend final : public Backend {
                                                      toWidth, toHeight, first, y);
       if (rows.first >= rows.end) continue;
       // The target rows of neighbouring runs meet where a row mixes both.
-      if (!scaledRows_.empty() && scaledRows_.back().end >= rows.first) {
-        scaledRows_.back().end = std::max(scaledRows_.back().end, rows.end);
+      if (scaledRows_[0] > 0 && scaledRows_.back() >= rows.first) {
+        scaledRows_.back() = std::max(scaledRows_.back(), rows.end);
       } else {
-        scaledRows_.push_back({rows.first, rows.end});
+        scaledRows_.insert(scaledRows_.end(), {rows.first, rows.end});
+        ++scaledRows_[0];
       }
-    }
-    scaledRowsOut_.resize(1 + 2 * scaledRows_.size());
-    scaledRowsOut_[0] = static_cast<std::int32_t>(scaledRows_.size());
-    for (std::size_t i = 0; i < scaledRows_.size(); ++i) {
-      scaledRowsOut_[1 + 2 * i] = scaledRows_[i].first;
-      scaledRowsOut_[2 + 2 * i] = scaledRows_[i].end;
     }
     return reinterpret_cast<const std::uint8_t*>(scaled_.data());
   }
   // The rows of the scaled picture that the latest Scaled() made new: their
   // count, then each run's first row and the row after it.
-  const std::int32_t* ScaledRows() const { return scaledRowsOut_.data(); }
+  const std::int32_t* ScaledRows() const { return scaledRows_.data(); }
 
  private:
   void TakeKeys() {
@@ -265,8 +260,7 @@ class WebBackend final : public Backend {
   std::vector<bool> dirty_ = std::vector<bool>(image::kTextHeight);  // its rows not scaled since they changed
   std::vector<std::uint32_t> scaled_;
   int scaledWidth_ = 0, scaledHeight_ = 0;
-  std::vector<display::Rows> scaledRows_;
-  std::vector<std::int32_t> scaledRowsOut_ = std::vector<std::int32_t>(1);
+  std::vector<std::int32_t> scaledRows_ = std::vector<std::int32_t>(1);  // as ScaledRows() tells them
   std::array<std::int16_t, kAudioFrames * 2> audio_{};
   display::State look_;
   display::Shown shown_;
