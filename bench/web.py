@@ -8,9 +8,11 @@ Chromium (frames shown late, the browser's CPU).
 Prints the rows as JSON (name, budget, measured, ok) for bench/measure.py,
 or a line on stderr and no rows where the site, Chromium, its driver or
 Debian's selenium is missing. The browser's CPU is that of all its processes
-(from /proc), in % of a core, held against the floor that no page can go
-under in the same browser: an empty page that asks for every display frame
-and plays sound, measured the same way; then both again at device scale 2.
+(from /proc), in % of a core, split by thread, held against the floor that no
+page can go under in the same browser: an empty page that asks for every
+display frame and plays sound, measured the same way; beside it a page that
+only puts a picture on a canvas of the loader's at every display frame; then
+the loader and that canvas page again at device scale 2.
 --native-cpu is the native window's figure of the same run, reported beside
 it."""
 
@@ -46,9 +48,11 @@ FLOOR_PAGE = """<!DOCTYPE html>
 <script>
 const q = new URLSearchParams(location.search);
 // With a canvas: one of the given size and place, an unchanging picture put
-// on it at every display frame, as the loader page puts its frames.
+// on it at every display frame, as the loader page puts its frames (with
+// rows=N, only N rows of it).
 if (q.has('canvas')) {
   const [width, height, left, top, cssWidth, cssHeight] = q.get('canvas').split(',').map(Number);
+  const rows = q.has('rows') ? Number(q.get('rows')) : height;
   const canvas = document.createElement('canvas');
   Object.assign(canvas, { width, height });
   Object.assign(canvas.style, { position: 'absolute', left: left + 'px', top: top + 'px',
@@ -56,7 +60,10 @@ if (q.has('canvas')) {
   document.body.appendChild(canvas);
   const context = canvas.getContext('2d', { alpha: false }), image = context.createImageData(width, height);
   new Uint32Array(image.data.buffer).fill(0xff336699);
-  const frame = () => { context.putImageData(image, 0, 0); requestAnimationFrame(frame); };
+  const frame = () => {
+    context.putImageData(image, 0, 0, 0, (height - rows) >> 1, width, rows);
+    requestAnimationFrame(frame);
+  };
   requestAnimationFrame(frame);
 }
 if (q.has('frames')) {
@@ -95,18 +102,19 @@ def descendants(pid):
 
 
 def cpu_seconds(pids):
-    """On-CPU time of every thread of the pids, in seconds (by process, so
-    that one that ends meanwhile can be left out of both ends)."""
+    """On-CPU time of every thread of the pids, in seconds, by process and
+    thread (so that one that ends meanwhile can be left out of both ends)."""
     times = {}
     for pid in pids:
-        total = 0
         try:
             for task in os.listdir(f"/proc/{pid}/task"):
                 with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                    total += int(f.read().split()[0])
+                    ns = int(f.read().split()[0])
+                with open(f"/proc/{pid}/task/{task}/comm") as f:
+                    name = "main" if int(task) == pid else f.read().strip()
+                times[(pid, int(task))] = (name, ns / 1e9)
         except (FileNotFoundError, ProcessLookupError):
             continue
-        times[pid] = total / 1e9
     return times
 
 
@@ -126,24 +134,30 @@ def kind(pid):
     return found["type"]
 
 
+# Short names of the threads that do the most of a page's work.
+THREADS = {("renderer", "main"): "page", ("renderer", "Compositor"): "page compositor",
+           ("gpu-process", "VizCompositorTh"): "GPU process compositor", ("renderer", "Realtime AudioW"): "audio worklet"}
+
+
 def browser_cpu(driver, seconds):
     """The browser's CPU over `seconds` from now, in % of a core: in all and
-    by kind of process."""
+    by thread (its kind of process and name)."""
     browser = descendants(driver.service.process.pid)
     kinds = {p: kind(p) for p in browser}
     before, start = cpu_seconds(browser), time.monotonic()
     time.sleep(seconds)
     after, elapsed = cpu_seconds(browser), time.monotonic() - start
-    by_kind = {}
-    for p in after:
-        if p in before:
-            by_kind[kinds[p]] = by_kind.get(kinds[p], 0) + 100 * (after[p] - before[p]) / elapsed
-    return sum(by_kind.values()), by_kind
+    by_thread = {}
+    for (pid, task), (name, t) in after.items():
+        if (pid, task) in before:
+            key = THREADS.get((kinds[pid], name), kinds[pid] + " " + name)
+            by_thread[key] = by_thread.get(key, 0) + 100 * (t - before[(pid, task)][1]) / elapsed
+    return sum(by_thread.values()), by_thread
 
 
-def split(by_kind):
-    """The larger shares of the browser's CPU by kind of process."""
-    return ", ".join(f"{k} {v:.1f}" for k, v in sorted(by_kind.items(), key=lambda kv: -kv[1]) if v >= 0.5)
+def split(by_thread):
+    """The larger shares of the browser's CPU by thread."""
+    return ", ".join(f"{k} {v:.1f}" for k, v in sorted(by_thread.items(), key=lambda kv: -kv[1]) if v >= 0.5)
 
 
 def site_size(site, rows):
@@ -197,13 +211,13 @@ def first_scene(driver, url, By, seconds):
     driver.find_element(By.ID, "prompt").click()
     time.sleep(4.0)  # the fade, the white flash, into the first scene
     driver.execute_script(WATCH)
-    share, by_kind = browser_cpu(driver, seconds)
+    share, by_thread = browser_cpu(driver, seconds)
     display = driver.execute_script("return mvtDisplay")
     view = driver.execute_script("const v = Module.page.view(); return [v.width, v.height]")
     # The canvas's own size and its place on the page, for the floor's.
     place = driver.execute_script("""const c = document.getElementById('screen'), r = c.getBoundingClientRect();
                                       return [c.width, c.height, r.left, r.top, r.width, r.height].join(',')""")
-    return display, share, by_kind, view, place
+    return display, share, by_thread, view, place
 
 
 def floor(driver, url, seconds, queries=("frames", "sound", "frames&sound")):
@@ -252,11 +266,12 @@ def main():
                              "under 500 ms", f"{t:.0f} ms", t < 500))
                 rows.append(("  of which until the program could start (code loaded and compiled)", "(report)",
                              f"{statistics.median(readies):.0f} ms", None))
-            display, share, by_kind, view, place = first_scene(driver, url, By, args.seconds)
+            display, share, by_thread, view, place = first_scene(driver, url, By, args.seconds)
         with serve(empty) as url, chromium(downloads, 660, 640) as driver:
-            floors = floor(driver, url, args.floor_seconds, ("frames", "sound", "frames&sound", "sound&canvas=" + place))
+            floors = floor(driver, url, args.floor_seconds,
+                           ("frames", "sound", "frames&sound", "sound&canvas=" + place, "sound&rows=20&canvas=" + place))
         with serve(args.site) as url, chromium(downloads, 660, 640, scale=2) as driver:
-            _, share2, by_kind2, view2, place2 = first_scene(driver, url, By, args.seconds)
+            _, share2, by_thread2, view2, place2 = first_scene(driver, url, By, args.seconds)
         with serve(empty) as url, chromium(downloads, 660, 640, scale=2) as driver:
             canvas2 = floor(driver, url, args.floor_seconds, ("sound&canvas=" + place2,))["sound&canvas=" + place2]
     finally:
@@ -276,31 +291,34 @@ def main():
     rows.append(("  age of the picture at each display frame", "(report)",
                  f"median {statistics.median(ages):.1f}, max {max(ages):.1f} ms; longest gap {max(gaps):.1f} ms"
                  if ages and gaps else "n/a", None))
-    both, both_kinds = floors["frames&sound"]
+    both, both_threads = floors["frames&sound"]
     native = f"; the native window's {args.native_cpu:.2f} %" if args.native_cpu is not None else ""
     rows.append((f"  the browser's CPU, all its processes (the picture {view[0]}x{view[1]}, sound)",
-                 f"under twice the floor's ({2 * both:.2f} %)", f"{share:.2f} % ({split(by_kind)}){native}",
+                 f"under twice the floor's ({2 * both:.2f} %)", f"{share:.2f} % ({split(by_thread)}){native}",
                  share < 2 * both))
     rows.append((f"  the floor: an empty page asking for every display frame, playing sound ({args.floor_seconds:.0f} s each)",
                  "(report: no page goes under it)",
-                 f"{both:.2f} % ({split(both_kinds)}); the frames alone {floors['frames'][0]:.2f} %, "
+                 f"{both:.2f} % ({split(both_threads)}); the frames alone {floors['frames'][0]:.2f} %, "
                  f"the sound alone {floors['sound'][0]:.2f} %", None))
     # The browser's own cost of a canvas of the loader's size and place that
     # changes at every display frame, at device scale 1 and 2: at 2 it
     # composites four times the pixels, which the loader page may cost more
     # by, and no more.
-    canvas1, canvas1_kinds = floors["sound&canvas=" + place]
-    canvas2, canvas2_kinds = canvas2
+    canvas1, canvas1_threads = floors["sound&canvas=" + place]
+    canvas2, canvas2_threads = canvas2
     rows.append((f"  beside it, a page putting an unchanging picture on a canvas of the loader's ({place.split(',')[0]}x"
                  f"{place.split(',')[1]}, in its place) at every display frame, with sound", "(report)",
-                 f"{canvas1:.2f} % ({split(canvas1_kinds)})", None))
+                 f"{canvas1:.2f} % ({split(canvas1_threads)})", None))
+    band, band_threads = floors["sound&rows=20&canvas=" + place]
+    rows.append(("  the same canvas page putting 20 of its rows at every display frame (what any canvas that changes "
+                 "at the display's rate costs)", "(report)", f"{band:.2f} % ({split(band_threads)})", None))
     # A page doing nothing but a canvas that changes at the display's rate,
     # the floor as a canvas page knows it.
     rows.append(("  the loader's CPU against that canvas page's", f"under twice it ({2 * canvas1:.2f} %)",
                  f"{share:.2f} % ({share / canvas1:.2f} times)", share < 2 * canvas1))
     rows.append((f"  the loader at device scale 2 (the picture {view2[0]}x{view2[1]}): its rise over scale 1",
                  f"no more than that canvas page's ({canvas2:.2f} % at scale 2, {canvas2 - canvas1:+.2f})",
-                 f"{share2 - share:+.2f} ({share2:.2f} %: {split(by_kind2)})", share2 - share <= canvas2 - canvas1))
+                 f"{share2 - share:+.2f} ({share2:.2f} %: {split(by_thread2)})", share2 - share <= canvas2 - canvas1))
     json.dump(rows, sys.stdout)
 
 

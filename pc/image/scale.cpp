@@ -55,7 +55,22 @@ void MixRow(const std::uint32_t* a32, const std::uint32_t* b32, std::uint32_t* o
 // Whether the axis only repeats each pixel, by a factor Widen has.
 bool IsWholeFactor(const ScaleAxis& axis) { return axis.to % axis.from == 0 && axis.to / axis.from <= 8; }
 
+// Whether a row is one opaque colour (a plain backdrop row, a row of a bar):
+// every target pixel of it, mixed or not, is that colour.
+bool IsPlain(const std::uint32_t* in, int width) {
+  const std::uint32_t first = in[0];
+  if ((first >> 24) != 0xFF) return false;
+  for (int x = 1; x < width; ++x) {
+    if (in[x] != first) return false;
+  }
+  return true;
+}
+
 void ScaleRow(const ScaleAxis& axis, const std::uint32_t* in, std::uint32_t* out) {
+  if (IsPlain(in, axis.from)) {
+    std::fill_n(out, axis.to, in[0]);
+    return;
+  }
   if (IsWholeFactor(axis)) {
     kWiden[axis.to / axis.from](in, axis.from, out);
     return;
@@ -179,6 +194,13 @@ Span ScaleSharpRows(const std::uint32_t* src, int width, int height, std::size_t
       }
       last = out;
       lastRow = tap.index + 1;
+      continue;
+    }
+    if (IsPlain(above, width) && IsPlain(below, width)) {
+      // Two plain rows: their mix is plain too.
+      std::fill_n(out, toWidth, Mix(above[0], below[0], static_cast<std::uint32_t>(tap.weight)));
+      last = nullptr;
+      lastRow = -1;
       continue;
     }
     if (IsWholeFactor(across)) {

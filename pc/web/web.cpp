@@ -26,8 +26,8 @@
 #include "pc/web/sound_clock.h"
 
 // The page's side (page.js sets Module.page before the program starts).
-EM_JS(int, mvt_page_present, (const std::uint8_t* rgba, int width, int height), {
-  Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+EM_JS(int, mvt_page_present, (int width, int height), {
+  Module.page.present(width, height);
   return 0;
 });
 // The program's latest picture is the one the page has.
@@ -151,11 +151,40 @@ class WebBackend final : public Backend {
 
   // The latest picture handed to the page, scaled sharply to toWidth x
   // toHeight (the canvas's device pixels), as the page's bytes R, G, B, A.
+  // Only the rows of the picture that changed since the page last took it
+  // are scaled again; ScaledRows() tells which rows of the scaled picture
+  // that made new.
   const std::uint8_t* Scaled(int toWidth, int toHeight) {
-    scaled_.resize(static_cast<std::size_t>(toWidth) * static_cast<std::size_t>(toHeight));
-    image::ScaleSharp(rgba_.data(), width_, height_, width_, scaled_.data(), toWidth, toWidth, toHeight);
+    if (toWidth != scaledWidth_ || toHeight != scaledHeight_) {
+      scaledWidth_ = toWidth;
+      scaledHeight_ = toHeight;
+      scaled_.resize(static_cast<std::size_t>(toWidth) * static_cast<std::size_t>(toHeight));
+      std::fill_n(dirty_.begin(), height_, true);
+    }
+    scaledRows_.assign(1, 0);
+    for (int y = 0; y < height_;) {
+      if (!dirty_[y]) {
+        ++y;
+        continue;
+      }
+      const int first = y;
+      while (y < height_ && dirty_[y]) dirty_[y++] = false;
+      const image::Span rows = image::ScaleSharpRows(rgba_.data(), width_, height_, width_, scaled_.data(), toWidth,
+                                                     toWidth, toHeight, first, y);
+      if (rows.first >= rows.end) continue;
+      // The target rows of neighbouring runs meet where a row mixes both.
+      if (scaledRows_[0] > 0 && scaledRows_.back() >= rows.first) {
+        scaledRows_.back() = std::max(scaledRows_.back(), rows.end);
+      } else {
+        scaledRows_.insert(scaledRows_.end(), {rows.first, rows.end});
+        ++scaledRows_[0];
+      }
+    }
     return reinterpret_cast<const std::uint8_t*>(scaled_.data());
   }
+  // The rows of the scaled picture that the latest Scaled() made new: their
+  // count, then each run's first row and the row after it.
+  const std::int32_t* ScaledRows() const { return scaledRows_.data(); }
 
  private:
   void TakeKeys() {
@@ -181,37 +210,45 @@ class WebBackend final : public Backend {
     }
     if (!change_.Any()) return;
     image::DrawText(image::TextScreenOf(shown_.Now()), pixels_.data(), image::kTextWidth);
-    Present(image::kTextWidth, image::kTextHeight);
+    Changed(image::kTextWidth, image::kTextHeight, 0, image::kTextHeight);
+    mvt_page_present(width_, height_);
   }
 
-  // The page always gets the whole picture; only the rows that changed are
-  // drawn again.
+  // Only the rows that changed are drawn, and later scaled, again.
   void ShowFrame() {
     if (!change_.Any()) {
       mvt_page_unchanged();
       return;
     }
     const image::Colours colours = image::DacColours(shown_.Dac());
-    if (change_.whole) {
+    if (change_.whole || width_ != image::kFrameWidth) {
       image::DrawFrame(shown_.Frame(), colours, pixels_.data(), image::kFrameWidth);
+      Changed(image::kFrameWidth, image::kFrameHeight, 0, image::kFrameHeight);
     } else {
       for (const display::Rows& run : change_.rows) {
         image::DrawFrameRows(shown_.Frame(), colours, pixels_.data(), image::kFrameWidth, run.first, run.end);
+        Changed(image::kFrameWidth, image::kFrameHeight, run.first, run.end);
       }
     }
-    Present(image::kFrameWidth, image::kFrameHeight);
+    mvt_page_present(width_, height_);
   }
 
-  // 0xFFRRGGBB pixels as the canvas's bytes R, G, B, A.
-  void Present(int width, int height) {
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    for (std::size_t i = 0; i < count; ++i) {
+  // Rows first..end-1 of a width x height picture drawn in pixels_
+  // (0xFFRRGGBB): taken as the canvas's bytes R, G, B, A, to be scaled again
+  // at the page's next display frame.
+  void Changed(int width, int height, int first, int end) {
+    if (width != width_ || height != height_) {
+      width_ = width;
+      height_ = height;
+      first = 0;
+      end = height;
+    }
+    const std::size_t w = static_cast<std::size_t>(width);
+    for (std::size_t i = static_cast<std::size_t>(first) * w; i < static_cast<std::size_t>(end) * w; ++i) {
       const std::uint32_t p = pixels_[i];
       rgba_[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
     }
-    width_ = width;
-    height_ = height;
-    mvt_page_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), width, height);
+    std::fill(dirty_.begin() + first, dirty_.begin() + end, true);
   }
 
   clock::HostClock hostClock_;
@@ -220,7 +257,10 @@ class WebBackend final : public Backend {
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(image::kTextWidth * image::kTextHeight);
   std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(image::kTextWidth * image::kTextHeight);
   int width_ = 0, height_ = 0;  // the size of the picture in rgba_
+  std::vector<bool> dirty_ = std::vector<bool>(image::kTextHeight);  // its rows not scaled since they changed
   std::vector<std::uint32_t> scaled_;
+  int scaledWidth_ = 0, scaledHeight_ = 0;
+  std::vector<std::int32_t> scaledRows_ = std::vector<std::int32_t>(1);  // as ScaledRows() tells them
   std::array<std::int16_t, kAudioFrames * 2> audio_{};
   display::State look_;
   display::Shown shown_;
@@ -245,6 +285,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const std::int16_t* mvt_web_fill_audio(int frame
 extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* mvt_web_scaled(int width, int height) {
   if (pc::web::current == nullptr || width <= 0 || height <= 0) return nullptr;
   return pc::web::current->Scaled(width, height);
+}
+// The rows of the scaled picture the latest mvt_web_scaled made new.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::int32_t* mvt_web_scaled_rows() {
+  static const std::int32_t none[1] = {0};
+  return pc::web::current == nullptr ? none : pc::web::current->ScaledRows();
 }
 // The frames of the sound heard by now, by which the music's status is read
 // (for the page's tests).

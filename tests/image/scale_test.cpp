@@ -128,15 +128,18 @@ TEST(ScaleSharp, IsWhatTheTapsSay) {
   struct Case {
     int width, height, toWidth, toHeight;
   } cases[] = {{320, 200, 960, 720}, {320, 200, 640, 480}, {320, 200, 1000, 750}, {640, 400, 960, 720},
-               {320, 200, 320, 240}, {321, 201, 963, 725}, {640, 400, 600, 450}};
+               {320, 200, 320, 240}, {321, 201, 963, 725}, {640, 400, 600, 450}, {320, 200, 617, 463}};
   std::uint32_t seed = 12345;
   for (const Case& c : cases) {
     std::vector<std::uint32_t> src(static_cast<std::size_t>(c.width) * c.height);
     for (std::size_t i = 0; i < src.size(); ++i) {
-      // Runs of equal rows and pixels as a frame has, and rows of noise.
+      // Runs of equal rows and pixels as a frame has, plain rows of their
+      // own colour, and rows of noise.
       seed = seed * 1664525u + 1013904223u;
       const int y = static_cast<int>(i) / c.width;
-      src[i] = y % 7 < 3 ? 0xFF000000u | (static_cast<std::uint32_t>(y / 7) * 0x010305u) : 0xFF000000u | (seed >> 8);
+      src[i] = y % 7 < 3   ? 0xFF000000u | (static_cast<std::uint32_t>(y / 7) * 0x010305u)
+               : y % 7 < 5 ? 0xFF000000u | (static_cast<std::uint32_t>(y) * 0x030507u)
+                           : 0xFF000000u | (seed >> 8);
     }
     const ScaleAxis across = pc::image::SharpAxis(c.width, c.toWidth);
     const ScaleAxis down = pc::image::SharpAxis(c.height, c.toHeight);

@@ -33,6 +33,29 @@ SNAPSHOTS = {'PC_BACKEND': 'headless', 'PC_KEYS': '<@8s>x<snap title><@14s>y',
 CANVAS = '''const c = document.getElementById("screen");
             const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
             let h = 0; for (let i = 0; i < d.length; i += 97) h = (h * 31 + d[i]) | 0; return h;'''
+# Whether the canvas, redrawn only where the picture changed, shows what a
+# whole new scale of the program's latest picture shows: looked at right
+# after the page drew (the program does not run in between), every tenth
+# display frame, five times; the scale is then made whole at another size
+# and back, so that the next looks follow nine frames of redrawn rows.
+SAME_AS_WHOLE = """const done = arguments[arguments.length - 1], m = Module, scaled = m._mvt_web_scaled;
+  const looks = [];
+  let frames = 0;
+  m._mvt_web_scaled = function (width, height) {
+    const at = scaled(width, height);
+    if (++frames % 10 === 0) queueMicrotask(() => {
+      const v = m.page.view(), c = document.getElementById('screen');
+      const shown = c.getContext('2d').getImageData(v.x, 0, v.width, v.height).data;
+      scaled(v.width, v.height + 1);
+      const whole = new Uint8Array(m.HEAPU8.buffer, scaled(v.width, v.height), v.width * v.height * 4);
+      looks.push(shown.every((b, i) => b === whole[i]));
+      if (looks.length === 5) {
+        m._mvt_web_scaled = scaled;
+        done(looks);
+      }
+    });
+    return at;
+  };"""
 # The loudest sample of the latest block the page gave its audio graph.
 PEAK = 'return Module.page.sound.peak'
 # A browser without audio worklets.
@@ -66,6 +89,9 @@ def real_time(driver, path):
         time.sleep(0.1)
     if len(seen) < 5:
         sys.exit('the canvas showed %d pictures in 10 looks a tenth of a second apart' % len(seen))
+    looks = driver.execute_async_script(SAME_AS_WHOLE)
+    if not all(looks):
+        sys.exit('the canvas redrawn where the picture changed differs from the picture scaled whole: %s' % looks)
     peaks, lags = [], []
     for _ in range(10):
         peaks.append(driver.execute_script(PEAK))

@@ -75,6 +75,9 @@
     const context = screen.getContext('2d', { alpha: false });
     // Where the picture goes in the box, in device pixels.
     let view = { x: 0, y: 0, width: 1, height: 1 };
+    // The canvas's picture as a view on the program's memory, and whether the
+    // canvas needs all of it (it was cleared by a new size).
+    let image = null, whole = true;
     let latest = null, asked = false, running = false, ended = false, audio = null, processor = null;
     // The program can start once its code is compiled; a gesture before that
     // starts it then.
@@ -122,6 +125,7 @@
       if (screen.width !== width || screen.height !== h) {
         screen.width = width;
         screen.height = h;
+        whole = true;
       }
       screen.style.top = view.y / ratio + 'px';
       screen.style.width = width / ratio + 'px';
@@ -139,13 +143,29 @@
     }
 
     // The program's latest picture, scaled to its place, straight from the
-    // program's memory (putImageData copies it).
+    // program's memory (putImageData copies it): only the rows that changed
+    // since the display frame before, or all of it after the canvas was
+    // cleared by a new size.
     function draw() {
       asked = false;
       const { width, height } = view, at = mod._mvt_web_scaled(width, height);
       if (at === 0) return;
-      const image = new ImageData(new Uint8ClampedArray(mod.HEAPU8.buffer, at, width * height * 4), width, height);
-      context.putImageData(image, view.x, 0);
+      // A view on the program's memory, made again where that memory grew.
+      if (image === null || image.data.buffer !== mod.HEAPU8.buffer || image.data.byteOffset !== at ||
+          image.width !== width || image.height !== height) {
+        image = new ImageData(new Uint8ClampedArray(mod.HEAPU8.buffer, at, width * height * 4), width, height);
+        whole = true;
+      }
+      if (whole) {
+        context.putImageData(image, view.x, 0);
+        whole = false;
+      } else {
+        const heap = mod.HEAP32, rows = mod._mvt_web_scaled_rows() >> 2;
+        for (let i = 0; i < heap[rows]; ++i) {
+          const first = heap[rows + 1 + 2 * i], end = heap[rows + 2 + 2 * i];
+          context.putImageData(image, view.x, 0, 0, first, width, end - first);
+        }
+      }
       if (times.firstFrame === null) times.firstFrame = performance.now();
     }
 
@@ -297,8 +317,11 @@
     // page answers its requests for blocks (without memory shared between
     // threads, which a plain static folder cannot ask for, the blocks pass
     // through the page). Elsewhere a script processor on the page's thread
-    // pulls them.
-    const WORKLET_BLOCK = 1024, WORKLET_AHEAD = 4096;
+    // pulls them. Each request and its answer cost both threads a turn: a
+    // block of 2048 frames (41 ms at the music's rate) takes about 2 points
+    // of a core fewer than one of 1024; the blocks are still asked for 4096
+    // frames ahead of the output.
+    const WORKLET_BLOCK = 2048, WORKLET_AHEAD = 4096;
     function openWorklet(context, opening) {
       return context.audioWorklet.addModule(site + 'sound.js').then(() => {
         if (processor !== opening) return;  // closed, or opened again, meanwhile
@@ -473,7 +496,7 @@
         keys: [],
         // A new picture: the next display frame takes it from the program,
         // scaled to its place.
-        present(pixels, width, height) {
+        present(width, height) {
           latest = { width, height, at: performance.now() };
           redraw();
         },
