@@ -185,7 +185,9 @@ def loader_against_dosbox(build, x, sound, rows, rounds=5, seconds=8):
             woke, peer_woke = median_of(ours, "wakeups"), median_of(theirs, "wakeups")
             rows.append(("  wake-ups a second, all threads", "at most 90",
                          f"{woke:.0f} (DOSBox {peer_woke:.0f}: ratio {woke / peer_woke:.2f})", woke <= 90))
-    return {name: median_of(ours, "cpu") for name, (ours, _) in results.items()}
+    keys = {"640x480": ("640x480", "ym3812"), "960x720": ("960x720", "ym3812"),
+            "640x480 on Nuked OPL3": ("640x480", "nuked")}
+    return {keys[name]: median_of(ours, "cpu") for name, (ours, _) in results.items() if median_of(ours, "cpu")}
 
 
 def libraries(pid):
@@ -246,3 +248,40 @@ def appgen_against_dialog(build, rows, rounds=21):
     rows.append(("appgen in a terminal: shared libraries loaded, against dialog's and libtermkey's",
                  f"at most {budget}", f"{len(libs['appgen'])} ({', '.join(libs['appgen'])}; dialog "
                  f"{len(libs['dialog'])})", len(libs["appgen"]) <= budget))
+
+
+def loader_terminal_against_mpv(build, rows, rounds=3, seconds=6):
+    """The loader's first scene in an 80 x 25 pseudo-terminal against mpv
+    drawing a 320 x 200 picture at 70 frames a second into the same terminal
+    with its text-mode output (--vo=tct), alternating: CPU and bytes a second."""
+    from measuring.processes import Pty, cpu_share, terminal_env
+    from measuring.terminal import loader_terminal_scene
+
+    if not shutil.which("mpv"):
+        rows.append(("loader in a terminal against mpv --vo=tct", "(needs mpv)", "skipped", None))
+        return
+    peer = [shutil.which("mpv"), "--vo=tct", "--no-audio", "--really-quiet", "--no-config",
+            "av://lavfi:testsrc=size=320x200:rate=70"]
+    ours, theirs = [], []
+    for _ in range(rounds):
+        per_second, share, _, _ = loader_terminal_scene(build, (80, 25), seconds=seconds)
+        ours.append({"cpu": share, "bytes": per_second})
+        with tempfile.TemporaryDirectory() as cwd:
+            p = Pty(peer, terminal_env(), cwd)
+            time.sleep(2.0)
+            with p.lock:
+                start_bytes = len(p.output)
+            start = time.monotonic()
+            share = cpu_share(p.pid, seconds)
+            elapsed = time.monotonic() - start
+            with p.lock:
+                per_second = (len(p.output) - start_bytes) / elapsed
+            os.kill(p.pid, 15)
+            p.end()
+        theirs.append({"cpu": share, "bytes": per_second})
+    cpu, peer_cpu = median_of(ours, "cpu"), median_of(theirs, "cpu")
+    out, peer_out = median_of(ours, "bytes"), median_of(theirs, "bytes")
+    rows.append(("loader, first scene in an 80x25 terminal against mpv --vo=tct (320x200, 70 fps): CPU",
+                 "(report)", f"{cpu / peer_cpu:.2f} ({cpu:.2f} % against {peer_cpu:.2f} %)", None))
+    rows.append(("  bytes written a second", "(report)",
+                 f"{out / peer_out:.2f} ({out / 1000:.0f} kB/s against {peer_out / 1000:.0f} kB/s)", None))
