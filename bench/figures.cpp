@@ -174,16 +174,17 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The same second rendered as the machine renders it for a sound device:
-// a display frame's worth at each retrace, after a pause of a frame. The
-// figure is the thread's CPU time for the rendering alone: what the work
-// costs on this machine when it comes in bursts, once a frame.
+// The same second rendered in bursts, each after a pause as long as it
+// plays: 1, 3 or 6 display frames' worth. The figure is the thread's CPU time
+// for the rendering alone: what the work costs on this machine when it
+// comes in bursts (the machine renders a device's block of 8,192 frames,
+// some 11 display frames, at a time).
 void MusicSecondInFrames(benchmark::State& state, const char* emulation) {
   setenv("PC_OPL", emulation, 1);
   pc::headless::Start();
   pc::host::SetAudioRecorder([](const std::int16_t*, std::size_t, int) {});
   music::HscStart(mvt::data::SongData, mvt::data::SongDataSize);
-  const std::uint64_t blockMicros = pc::clock::kFrameMicros;
+  const std::uint64_t blockMicros = pc::clock::kFrameMicros * static_cast<std::uint64_t>(state.range(0));
   for (auto _ : state) {
     double spent = 0;
     for (std::uint64_t played = 0; played < 1000000; played += blockMicros) {
@@ -197,8 +198,8 @@ void MusicSecondInFrames(benchmark::State& state, const char* emulation) {
   music::HscStop();
   unsetenv("PC_OPL");
 }
-BENCHMARK_CAPTURE(MusicSecondInFrames, ym3812, "ym3812")->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(MusicSecondInFrames, nuked, "nuked")->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MusicSecondInFrames, ym3812, "ym3812")->Arg(1)->Arg(3)->Arg(6)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MusicSecondInFrames, nuked, "nuked")->Arg(1)->Arg(3)->Arg(6)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // What this machine charges for memory that sat through a sleep: one read of
 // each cache line of a table in a scattered order, as an emulator's table

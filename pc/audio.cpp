@@ -64,11 +64,14 @@ void Pull(std::int16_t* samples, std::size_t frames) {
   }
 }
 
-// Renders on the program's thread what the ring lacks of kAheadFrames.
+// Renders on the program's thread what the ring lacks of kAheadFrames, once
+// a pull has taken some: a device takes a whole block at a time, so this is
+// a block at once, a few times a second, which costs less than a frame's
+// worth at every frame (each burst pays again for the emulator's tables).
 void TopUp(std::uint64_t now) {
   g_stream.lastTopUp = now;
   const std::size_t held = g_ring.Held();
-  if (held >= kAheadFrames) return;
+  if (held + kDeviceBlockFrames / 4 > kAheadFrames) return;
   g_ring.Write(kAheadFrames - held, [](std::int16_t* samples, std::size_t frames) { g_stream.source(samples, frames); });
 }
 
@@ -147,13 +150,14 @@ std::uint64_t PlayClock::Played(std::uint64_t now) {
 
 namespace pc::detail {
 
+void AudioTopUp(std::uint64_t now) {
+  const auto& s = audio::g_stream;
+  if (s.open && s.device && !audio::g_pulledHere.load(std::memory_order_relaxed)) audio::TopUp(now);
+}
+
 void AudioCatchUp(std::uint64_t now) {
   auto& s = audio::g_stream;
-  if (s.open && s.device) {
-    if (!audio::g_pulledHere.load(std::memory_order_relaxed)) audio::TopUp(now);
-    return;
-  }
-  if (!s.open || now < s.startTime) return;
+  if (!s.open || s.device || now < s.startTime) return;
   const std::uint64_t due = (now - s.startTime) * static_cast<std::uint64_t>(s.rate) / 1000000;
   static std::array<std::int16_t, 2 * 4096> block;
   // Without a recorder the samples are thrown away: the source only moves on.

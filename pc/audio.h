@@ -2,10 +2,11 @@
 //
 // The source is always called on the program's thread. With an audio device
 // (window and terminal backends), the machine renders the stream ahead into
-// a ring as its clock advances (at the retraces the program wakes for, else
-// at least every kTopUpMicros of a longer wait), some kAheadFrames ahead of
-// what the device has taken; the device's thread only copies from the ring,
-// in blocks of some 80 ms that it plays out a block or so later.
+// a ring as its clock advances (as the program goes to sleep: at the
+// retraces it waits for, else at least every kTopUpMicros of a longer
+// wait), up to kAheadFrames ahead of what the device has taken; the
+// device's thread only copies from the ring, in blocks of some 165 ms that
+// it plays out half a block or so later.
 // Without one (headless, or no device found), the machine calls it as its
 // clock advances, so that whatever the source counts in samples (the music's
 // timer ticks) keeps time; headless can record the samples to a WAV file.

@@ -13,11 +13,14 @@ namespace {
 // clock; 0 when none. The sleep to it is made when the program next looks.
 std::uint64_t g_ahead = 0;
 
-// The sound rendered ahead for a device is topped up after every wait: at
-// the retraces a program waits for, once a frame; a longer wait is cut into
-// pieces as short as the ring needs.
+// The sound rendered ahead for a device is topped up as the program goes to
+// sleep (once a frame in a retrace wait: after the retrace's picture is
+// shown and the program's frame is done, so that it never holds up a
+// frame); a longer wait is cut into pieces as short as the ring needs.
+// Without a device, the machine pulls the sound as its clock advances.
 void SleepUntil(std::uint64_t t, bool wakeOnKey) {
   for (;;) {
+    detail::AudioTopUp(CurrentBackend().Now());
     const std::uint64_t until = std::min(t, detail::AudioTopUpDue());
     CurrentBackend().WaitUntil(until, wakeOnKey);
     const std::uint64_t now = CurrentBackend().Now();

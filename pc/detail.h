@@ -43,9 +43,10 @@ void StartConsole();
 std::uint64_t ClockSeen();
 void ShowClockAhead(std::uint64_t t);
 
-// The machine pulls the audio source itself when no device does, and where
-// one does, tops up the ring the device plays from.
+// The machine pulls the audio source itself when no device does.
 void AudioCatchUp(std::uint64_t now);
+// Where one does, tops up the ring the device plays from.
+void AudioTopUp(std::uint64_t now);
 // The time by which a wait is to be cut short for the ring's next top-up
 // (never, without a device to play from it).
 std::uint64_t AudioTopUpDue();

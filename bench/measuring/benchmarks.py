@@ -35,10 +35,14 @@ def benchmarks(build, rows):
     rows.append(("  the same on Nuked OPL3 (PC_OPL=nuked)", "(report)",
                  f"{music['nuked']:.2f} ms ({music['nuked'] / 10:.2f} %)", None))
     for emulation in ("ym3812", "nuked"):
-        t = us(f"MusicSecondInFrames/{emulation}/iterations:2/manual_time") / 1e3
-        music[f"{emulation} in frames"] = t
-        rows.append((f"  the same ({emulation}) rendered a display frame's worth once a frame, as in the loop",
-                     "(report)", f"{t:.2f} ms: {t / music[emulation]:.1f} times back to back", None))
+        bursts = []
+        for frames in (1, 3, 6):
+            t = us(f"MusicSecondInFrames/{emulation}/{frames}/iterations:2/manual_time") / 1e3
+            bursts.append(f"{t:.2f} ms every {frames}")
+            if frames == 1:
+                music[f"{emulation} in frames"] = t
+        rows.append((f"  the same ({emulation}) rendered in bursts, after a pause as long, every 1 / 3 / 6 frames",
+                     "(report)", ", ".join(bursts), None))
     reads = []
     for kb in (16, 256, 1024):
         back = us(f"TableReadAfterSleep/{kb}/0/iterations:10/manual_time")
