@@ -49,9 +49,9 @@ namespace {
 const pc::Description kAppgen{.name = "appgen", .backend = "headless"};
 
 // What the window backend does with a retrace in mode 13h: the shown state
-// takes the display state, the rows it finds changed are drawn as pixels
-// and scaled into the picture's area of a window of the given size (0: no
-// scaling).
+// takes the display state, and the rows it finds changed go from the frame
+// and its colours straight into the picture's area of a window of the given
+// size, in one pass (0: no window, the rows drawn as 320 x 200 pixels).
 struct WindowPixels {
   explicit WindowPixels(int windowWidth)
       : width(windowWidth), height(windowWidth * 3 / 4),
@@ -64,10 +64,11 @@ struct WindowPixels {
     if (update.whole) update.rows.assign(1, {0, pc::image::kFrameHeight});
     const pc::window::Area area = pc::window::PictureArea(width, height);
     for (const pc::window::Rows& run : update.rows) {
-      pc::image::DrawFrameRows(shown.Frame(), colours, picture.data(), pc::image::kFrameWidth, run.first, run.end);
       if (width > 0) {
-        pc::window::ScaleRowsInto(picture.data(), pc::image::kFrameWidth, pc::image::kFrameHeight, window.data(),
-                                  static_cast<std::size_t>(width), area, run.first, run.end);
+        pc::window::ScaleFrameRowsInto(shown.Frame(), colours, window.data(), static_cast<std::size_t>(width), area,
+                                       run.first, run.end);
+      } else {
+        pc::image::DrawFrameRows(shown.Frame(), colours, picture.data(), pc::image::kFrameWidth, run.first, run.end);
       }
     }
     benchmark::DoNotOptimize(window.data());
@@ -103,6 +104,31 @@ void SceneOneFrame(benchmark::State& state) {
   FrameCounters(state);
 }
 BENCHMARK(SceneOneFrame)->Arg(0)->Arg(640)->Arg(960)->Unit(benchmark::kMicrosecond);
+
+double ThreadSeconds();
+
+// The same frames as the loop makes them: each after a pause of a frame
+// (the retrace wait), the figure the thread's CPU time for the frame alone.
+// Against SceneOneFrame: what waking once a frame costs the same work here.
+void SceneOneFrameInLoop(benchmark::State& state) {
+  pc::headless::Start();
+  vga::SetGraphicsMode();
+  loader::InitScroller();
+  loader::ClearBarEntries();
+  loader::SetSceneOnePalette();
+  loader::DrawBarBackdrop();
+  loader::FrameCount = 0;
+  WindowPixels pixels(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    usleep(static_cast<useconds_t>(pc::clock::kFrameMicros));
+    const double before = ThreadSeconds();
+    loader::ScrollerFrame();
+    pixels.Convert();
+    state.SetIterationTime(ThreadSeconds() - before);
+  }
+  FrameCounters(state);
+}
+BENCHMARK(SceneOneFrameInLoop)->Arg(640)->UseManualTime()->Iterations(140)->Unit(benchmark::kMicrosecond);
 
 // The second scene after its logo has zoomed in: one gradient cycle, the
 // retrace, and the conversion.
@@ -148,17 +174,17 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The same second pulled as a sound device pulls it: a block of 4,096 frames,
-// then a pause as long as the block plays. The figure is the thread's CPU
-// time for the pulls alone: what the work costs on this machine when it
-// comes in bursts to an idle core, as on the sound thread.
-void MusicSecondInBlocks(benchmark::State& state, const char* emulation) {
+// The same second rendered in bursts, each after a pause as long as it
+// plays: 1, 3 or 6 display frames' worth. The figure is the thread's CPU time
+// for the rendering alone: what the work costs on this machine when it
+// comes in bursts (the machine renders a device's block of 8,192 frames,
+// some 11 display frames, at a time).
+void MusicSecondInFrames(benchmark::State& state, const char* emulation) {
   setenv("PC_OPL", emulation, 1);
   pc::headless::Start();
   pc::host::SetAudioRecorder([](const std::int16_t*, std::size_t, int) {});
   music::HscStart(mvt::data::SongData, mvt::data::SongDataSize);
-  constexpr std::uint64_t kBlock = 4096;
-  const std::uint64_t blockMicros = kBlock * 1000000 / static_cast<std::uint64_t>(pc::audio::Rate());
+  const std::uint64_t blockMicros = pc::clock::kFrameMicros * static_cast<std::uint64_t>(state.range(0));
   for (auto _ : state) {
     double spent = 0;
     for (std::uint64_t played = 0; played < 1000000; played += blockMicros) {
@@ -172,8 +198,8 @@ void MusicSecondInBlocks(benchmark::State& state, const char* emulation) {
   music::HscStop();
   unsetenv("PC_OPL");
 }
-BENCHMARK_CAPTURE(MusicSecondInBlocks, ym3812, "ym3812")->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(MusicSecondInBlocks, nuked, "nuked")->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MusicSecondInFrames, ym3812, "ym3812")->Arg(1)->Arg(3)->Arg(6)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MusicSecondInFrames, nuked, "nuked")->Arg(1)->Arg(3)->Arg(6)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // What this machine charges for memory that sat through a sleep: one read of
 // each cache line of a table in a scattered order, as an emulator's table

@@ -12,7 +12,11 @@ period taken from its PC_TRACE), and in pixels at 110 x 40 cells of 6 x 13
 same scene, and read at only 100 kB/s; PC_PICTURE=kitty beside chafa -f
 kitty on the same frames); the loader and the timing driver also run in a
 window on a private Xvfb display with SDL's dummy sound device,
-which pulls the music at its real rate; for the equaliser's lag the timing
+which pulls the music at its real rate; against DOSBox (running bench/dos,
+built here with nasm) the loader plays through a private sound server as
+DOSBox does, the two run one after the other, round after round, and the
+budgets are ratios of their medians (see docs/performance.md); appgen's start
+is held against dialog's the same way; for the equaliser's lag the timing
 driver plays through a private sound server (pulseaudio) whose null sink's
 monitor parec records. The 16-colour picture's error in linear light
 is held against nearest colours and chafa's symbols of the same frames. CPU is the processes' own time
@@ -32,8 +36,9 @@ from measuring.benchmarks import benchmarks, sound_thread_against_music
 from measuring.lag import equaliser_lag
 from measuring.music import music_loudness
 from measuring.pixels import pixels_in_terminal
+from measuring.peers import appgen_against_dialog, loader_against_dosbox, loader_terminal_against_mpv
 from measuring.processes import ROOT
-from measuring.servers import Xvfb
+from measuring.servers import SoundServer, Xvfb
 from measuring.terminal import appgen_in_terminal, loader_in_terminal
 from measuring.window import delays_and_retraces, loader_in_window, timing, web_figures
 from measuring.windows import windows_figures
@@ -70,17 +75,22 @@ def measure_all(args, rows):
         music = benchmarks(args.build, rows)
     print("the music's loudness ...", file=sys.stderr)
     music_loudness(args.build, rows)
-    print("appgen in a terminal ...", file=sys.stderr)
+    print("appgen in a terminal, and against dialog ...", file=sys.stderr)
     appgen_in_terminal(args.build, rows)
+    appgen_against_dialog(args.build, rows)
     print("loader in a terminal ...", file=sys.stderr)
     loader_in_terminal(args.build, rows)
+    loader_terminal_against_mpv(args.build, rows)
     print("loader in pixels, beside mpv and chafa (about 90 s) ...", file=sys.stderr)
     pixels_in_terminal(args.build, rows)
     print("the 16-colour picture against the frames, beside chafa ...", file=sys.stderr)
     sixteen_colour_error(args.build, rows)
     with Xvfb() as x:
+        print("loader in a window with sound against DOSBox (about 6 minutes) ...", file=sys.stderr)
+        with SoundServer() as sound:
+            sounds = loader_against_dosbox(args.build, x, sound, rows)
         print("loader in a window ...", file=sys.stderr)
-        sounds = loader_in_window(args.build, x, rows)
+        loader_in_window(args.build, x, rows)
         print("the equaliser's lag behind the sound (about 50 s) ...", file=sys.stderr)
         equaliser_lag(args.build, x.display, rows)
         print("delays and retrace waits ...", file=sys.stderr)

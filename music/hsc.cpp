@@ -1,7 +1,8 @@
 // The HSC player: AdPlug's HSC replayer driving an emulated OPL2, ticked at
 // 18.2 Hz by counting samples inside the sound source, so that the song keeps
-// its tempo whoever pulls the samples. A sound device pulls well ahead of what
-// it plays: the status read is then the one of the tick being heard.
+// its tempo whoever pulls the samples. The machine renders them on the
+// program's thread, for a sound device well ahead of what it plays: the
+// status read is then the one of the tick being heard.
 #include "music/hsc.h"
 
 #include <adplug/hsc.h>
@@ -81,8 +82,8 @@ struct Playback {
   std::uint64_t rendered = 0;  // samples rendered since the start
 };
 
-// Touched by the sound source, or by the program while the source is not
-// running (before Open, after Close).
+// Touched by the sound source, which the machine calls on the program's
+// thread, and by the program itself.
 std::unique_ptr<Playback> playback;
 
 // Shared by the tick and the frame loop: each byte read and written whole.

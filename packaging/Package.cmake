@@ -14,6 +14,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${MVT_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded when first needed (pc/library.h), so not among the libraries the
+# programs link, which the line above finds: said here. dpkg-shlibdeps adds
+# the rest to these.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16 (>= 1.6.2), zlib1g (>= 1:1.1.4)")
 # The summary is the Description's first line, the rest its long form.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Morvantine release kit: an application form and a VGA intro")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Two programs of the group Morvantine (MvT) from the days of MS-DOS,

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
 #include <utility>
 
+#include "pc/audio_ring.h"
 #include "pc/backend.h"
 #include "pc/clock.h"
 #include "pc/detail.h"
@@ -14,14 +19,61 @@ namespace {
 
 struct Stream {
   bool open = false;
-  bool device = false;  // a device's thread pulls; otherwise the machine does
+  bool device = false;  // a device pulls; otherwise the machine does
   int rate = kDefaultRate;
   Source source;
   std::uint64_t startTime = 0;
   std::uint64_t framesPulled = 0;
+  std::uint64_t lastTopUp = 0;  // when the machine last topped the ring up
+  std::uint64_t heard = 0;      // the latest answer of FramesHeard
 };
 Stream g_stream;
 host::AudioRecorder g_recorder;
+
+// Between the machine's thread and the device's.
+Ring g_ring;
+std::thread::id g_machineThread;
+// The ring holds its first frames: the device's first pull waits for them.
+std::atomic<bool> g_primed{false};
+// The device pulls on the program's own thread (a web page's audio): it
+// renders there what the ring does not hold, and the ring is not topped up.
+std::atomic<bool> g_pulledHere{false};
+// Frames of silence the device played for want of rendered ones: not part of
+// the stream, whose positions the music's status records are counted in.
+std::atomic<std::uint64_t> g_silence{0};
+
+// A first pull that comes before the ring is primed waits at most this long.
+constexpr auto kPrimeWait = std::chrono::milliseconds(200);
+
+// What the device's thread calls: copies from the ring, nothing else.
+void Pull(std::int16_t* samples, std::size_t frames) {
+  if (std::this_thread::get_id() == g_machineThread) {
+    g_pulledHere.store(true, std::memory_order_relaxed);
+    const std::size_t n = g_ring.Read(samples, frames);
+    if (n < frames) g_stream.source(samples + 2 * n, frames - n);
+    return;
+  }
+  for (auto waited = std::chrono::milliseconds(0); !g_primed.load(std::memory_order_acquire) && waited < kPrimeWait;
+       waited += std::chrono::milliseconds(1)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const std::size_t n = g_ring.Read(samples, frames);
+  if (n < frames) {
+    std::memset(samples + 2 * n, 0, 2 * (frames - n) * sizeof(std::int16_t));
+    g_silence.fetch_add(frames - n, std::memory_order_relaxed);
+  }
+}
+
+// Renders on the program's thread what the ring lacks of kAheadFrames, once
+// a pull has taken some: a device takes a whole block at a time, so this is
+// a block at once, a few times a second, which costs less than a frame's
+// worth at every frame (each burst pays again for the emulator's tables).
+void TopUp(std::uint64_t now) {
+  g_stream.lastTopUp = now;
+  const std::size_t held = g_ring.Held();
+  if (held + kDeviceBlockFrames / 4 > kAheadFrames) return;
+  g_ring.Write(kAheadFrames - held, [](std::int16_t* samples, std::size_t frames) { g_stream.source(samples, frames); });
+}
 
 }  // namespace
 
@@ -29,20 +81,30 @@ void Open(int rate, Source source) {
   Close();
   g_stream.rate = rate;
   g_stream.source = std::move(source);
-  g_stream.device = CurrentBackend().OpenAudio(rate, g_stream.source);
+  g_ring.Clear();
+  g_machineThread = std::this_thread::get_id();
+  g_primed.store(false);
+  g_pulledHere.store(false);
+  g_silence.store(0);
+  g_stream.device = CurrentBackend().OpenAudio(rate, &Pull);
   g_stream.startTime = clock::Now();
   g_stream.framesPulled = 0;
   g_stream.open = true;
+  if (g_stream.device) {
+    if (!g_pulledHere.load(std::memory_order_relaxed)) TopUp(g_stream.startTime);
+    g_primed.store(true, std::memory_order_release);
+  }
 }
 
 void Close() {
   if (!g_stream.open) return;
   if (g_stream.device) {
-    CurrentBackend().CloseAudio();
+    CurrentBackend().CloseAudio();  // its thread pulls no more after this
   } else {
     detail::AudioCatchUp(clock::Now());
   }
   g_stream = Stream{};
+  g_ring.Clear();
 }
 
 bool IsOpen() { return g_stream.open; }
@@ -51,8 +113,11 @@ bool HasDevice() { return g_stream.open && g_stream.device; }
 
 std::uint64_t FramesHeard() {
   if (!g_stream.open) return 0;
-  if (g_stream.device) return CurrentBackend().AudioFramesPlayed();
-  return g_stream.framesPulled;
+  if (!g_stream.device) return g_stream.framesPulled;
+  const std::uint64_t played = CurrentBackend().AudioFramesPlayed();
+  const std::uint64_t silence = g_silence.load(std::memory_order_relaxed);
+  g_stream.heard = std::max(g_stream.heard, played > silence ? played - silence : 0);
+  return g_stream.heard;
 }
 
 void PlayClock::Start(int rate, std::size_t queued) {
@@ -85,6 +150,11 @@ std::uint64_t PlayClock::Played(std::uint64_t now) {
 
 namespace pc::detail {
 
+void AudioTopUp(std::uint64_t now) {
+  const auto& s = audio::g_stream;
+  if (s.open && s.device && !audio::g_pulledHere.load(std::memory_order_relaxed)) audio::TopUp(now);
+}
+
 void AudioCatchUp(std::uint64_t now) {
   auto& s = audio::g_stream;
   if (!s.open || s.device || now < s.startTime) return;
@@ -100,9 +170,16 @@ void AudioCatchUp(std::uint64_t now) {
   }
 }
 
+std::uint64_t AudioTopUpDue() {
+  const auto& s = audio::g_stream;
+  if (!s.open || !s.device || audio::g_pulledHere.load(std::memory_order_relaxed)) return ~std::uint64_t{0};
+  return s.lastTopUp + audio::kTopUpMicros;
+}
+
 void ResetAudio() {
   audio::g_stream = audio::Stream{};
   audio::g_recorder = nullptr;
+  audio::g_ring.Clear();
 }
 
 }  // namespace pc::detail

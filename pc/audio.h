@@ -1,12 +1,17 @@
 // The sound output: one stream of 16-bit stereo samples that a source fills.
 //
-// With an audio device (window backend), the device's thread calls the source,
-// in blocks of some 80 ms that it plays out a block or so later.
-// Without one (headless, or no device found), the machine calls it from the
-// program's thread as its clock advances, so that whatever the source counts
-// in samples (the music's timer ticks) keeps time; headless can record the
-// samples to a WAV file. Where nothing records them, nobody hears them: the
-// source is then asked to move on without making them.
+// The source is always called on the program's thread. With an audio device
+// (window and terminal backends), the machine renders the stream ahead into
+// a ring as its clock advances (as the program goes to sleep: at the
+// retraces it waits for, else at least every kTopUpMicros of a longer
+// wait), up to kAheadFrames ahead of what the device has taken; the
+// device's thread only copies from the ring, in blocks of some 165 ms that
+// it plays out half a block or so later.
+// Without one (headless, or no device found), the machine calls it as its
+// clock advances, so that whatever the source counts in samples (the music's
+// timer ticks) keeps time; headless can record the samples to a WAV file.
+// Where nothing records them, nobody hears them: the source is then asked to
+// move on without making them.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +28,14 @@ using Source = std::function<void(std::int16_t* samples, std::size_t frames)>;
 
 inline constexpr int kDefaultRate = 49716;  // the OPL's native rate
 
+// What the machine keeps rendered ahead of a device: the largest block a
+// device pulls at once, and some 40 ms more.
+inline constexpr std::size_t kDeviceBlockFrames = 8192;
+inline constexpr std::size_t kAheadFrames = kDeviceBlockFrames + 2048;
+// The longest a wait goes on before the ring is topped up again: less than
+// the 40 ms beyond a block, so that a pull always finds a whole block.
+inline constexpr std::uint64_t kTopUpMicros = 30000;
+
 // Starts the stream at `rate` frames a second, pulling from `source`.
 void Open(int rate, Source source);
 // Stops the stream; after it returns the source is not called again.
@@ -33,7 +46,8 @@ int Rate();
 bool HasDevice();
 
 // The frames of the stream (counted from Open) heard by now: with a device,
-// those it has played out; without one, all the machine has pulled.
+// those it has played out (less any silence it played for want of frames);
+// without one, all the machine has pulled.
 std::uint64_t FramesHeard();
 
 // Where a device is in its stream, from the times its thread pulled blocks.

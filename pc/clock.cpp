@@ -4,6 +4,7 @@
 
 #include "pc/backend.h"
 #include "pc/detail.h"
+#include "pc/keyboard.h"
 
 namespace pc::clock {
 namespace {
@@ -12,9 +13,20 @@ namespace {
 // clock; 0 when none. The sleep to it is made when the program next looks.
 std::uint64_t g_ahead = 0;
 
+// The sound rendered ahead for a device is topped up as the program goes to
+// sleep (once a frame in a retrace wait: after the retrace's picture is
+// shown and the program's frame is done, so that it never holds up a
+// frame); a longer wait is cut into pieces as short as the ring needs.
+// Without a device, the machine pulls the sound as its clock advances.
 void SleepUntil(std::uint64_t t, bool wakeOnKey) {
-  CurrentBackend().WaitUntil(t, wakeOnKey);
-  detail::AudioCatchUp(CurrentBackend().Now());
+  for (;;) {
+    detail::AudioTopUp(CurrentBackend().Now());
+    const std::uint64_t until = std::min(t, detail::AudioTopUpDue());
+    CurrentBackend().WaitUntil(until, wakeOnKey);
+    const std::uint64_t now = CurrentBackend().Now();
+    detail::AudioCatchUp(now);
+    if (until == t || now >= t || (wakeOnKey && keyboard::Count() > 0)) return;
+  }
 }
 
 // Sleeps until the time the program has already been shown.

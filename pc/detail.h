@@ -45,6 +45,11 @@ void ShowClockAhead(std::uint64_t t);
 
 // The machine pulls the audio source itself when no device does.
 void AudioCatchUp(std::uint64_t now);
+// Where one does, tops up the ring the device plays from.
+void AudioTopUp(std::uint64_t now);
+// The time by which a wait is to be cut short for the ring's next top-up
+// (never, without a device to play from it).
+std::uint64_t AudioTopUpDue();
 
 // A new event; a DAC upload stays open for the data bytes that follow it.
 void TraceEvent(trace::Kind kind, std::uint8_t first, std::uint16_t bytes);

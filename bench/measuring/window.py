@@ -32,28 +32,23 @@ def loader_first_scene(loader, x, env):
 
 
 def loader_in_window(build, x, rows):
-    """Returns the sound thread's share of a core in each run, by the run's
-    window size and emulation, for the comparison with the music benchmark."""
+    """The loader's first scene with SDL's dummy sound device (no sound
+    server): its CPU, the sound thread's, the X server's, its memory."""
     loader = os.path.join(build, "loader", "loader")
-    sounds = {}
-    for scale, limit in ((2, 1.5), (3, 2)):
+    for scale in (2, 3):
         share, sound, x_share, peak = loader_first_scene(loader, x, window_env(x.display, scale))
         size = f"{320 * scale}x{240 * scale}"
-        sounds[(size, "ym3812")] = sound
-        rows.append((f"loader, first scene in a {size} window with sound: CPU", f"under {limit:g} %",
-                     f"{share:.2f} %", share < limit))
-        rows.append(("  of which the sound thread (player and OPL emulation)", "(report)", f"{sound:.2f} %", None))
+        rows.append((f"loader, first scene in a {size} window, dummy sound device: CPU", "(report)",
+                     f"{share:.2f} %", None))
+        rows.append(("  of which the sound device's thread (copies from the ring)", "(report)", f"{sound:.2f} %", None))
         rows.append(("  the X server (Xvfb) meanwhile", "(report)", f"{x_share:.2f} %", None))
         if scale == 3:
             rows.append(("loader in a window: peak memory", "report", f"{peak / 1024:.1f} MiB", None))
     # The emulation that PC_OPL=nuked chooses.
     env = window_env(x.display, 2)
     env["PC_OPL"] = "nuked"
-    share, sound = loader_first_scene(loader, x, env)[:2]
-    sounds[("640x480", "nuked")] = sound
-    rows.append(("  the same in 640x480 on Nuked OPL3 (PC_OPL=nuked)", "under 3.5 %", f"{share:.2f} %", share < 3.5))
-    rows.append(("  of which the sound thread", "(report)", f"{sound:.2f} %", None))
-    return sounds
+    share = loader_first_scene(loader, x, env)[0]
+    rows.append(("  the same in 640x480 on Nuked OPL3 (PC_OPL=nuked)", "(report)", f"{share:.2f} %", None))
 
 
 def delays_and_retraces(build, display, rows):

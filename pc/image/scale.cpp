@@ -153,8 +153,40 @@ void ScaleSharp(const std::uint32_t* src, int width, int height, std::size_t src
   ScaleSharpRows(src, width, height, srcPitch, dst, dstPitch, toWidth, toHeight, 0, height);
 }
 
-Span ScaleSharpRows(const std::uint32_t* src, int width, int height, std::size_t srcPitch, std::uint32_t* dst,
-                    std::size_t dstPitch, int toWidth, int toHeight, int firstRow, int endRow) {
+namespace {
+
+// The rows of a picture of 0xFFRRGGBB pixels, srcPitch pixels apart.
+struct PixelRows {
+  const std::uint32_t* src;
+  std::size_t pitch;
+  const std::uint32_t* Row(int y) const { return src + static_cast<std::size_t>(y) * pitch; }
+};
+
+// The rows of a mode-13h frame, each looked up in the colours as it is
+// asked for: the frame goes to the target in one pass, through two rows of
+// pixels (any two neighbouring rows at once), with no picture between.
+struct FrameRows {
+  const std::uint8_t* frame;
+  const Colours* colours;
+  int width;
+  std::vector<std::uint32_t>* rows;  // two rows: row y is in rows[y % 2]
+  int* made;                         // which row each holds now
+
+  const std::uint32_t* Row(int y) const {
+    std::uint32_t* __restrict out = rows[y & 1].data();
+    if (made[y & 1] != y) {
+      const std::uint32_t* __restrict table = colours->data();
+      const std::uint8_t* __restrict in = frame + static_cast<std::size_t>(y) * width;
+      for (int x = 0; x < width; ++x) out[x] = table[in[x]];
+      made[y & 1] = y;
+    }
+    return out;
+  }
+};
+
+template <typename Source>
+Span ScaleRowsFrom(const Source& source, int width, int height, std::uint32_t* dst, std::size_t dstPitch,
+                   int toWidth, int toHeight, int firstRow, int endRow) {
   if (width <= 0 || height <= 0 || toWidth <= 0 || toHeight <= 0 || firstRow >= endRow) return {};
   const ScaleAxis& across = CachedAxis(width, toWidth);
   const ScaleAxis& down = CachedAxis(height, toHeight);
@@ -177,14 +209,14 @@ Span ScaleSharpRows(const std::uint32_t* src, int width, int height, std::size_t
       if (tap.index == lastRow) {
         std::memcpy(out, last, rowBytes);
       } else {
-        ScaleRow(across, src + static_cast<std::size_t>(tap.index) * srcPitch, out);
+        ScaleRow(across, source.Row(tap.index), out);
       }
       last = out;
       lastRow = tap.index;
       continue;
     }
-    const std::uint32_t* above = src + static_cast<std::size_t>(tap.index) * srcPitch;
-    const std::uint32_t* below = above + srcPitch;
+    const std::uint32_t* above = source.Row(tap.index);
+    const std::uint32_t* below = source.Row(tap.index + 1);
     if (std::memcmp(above, below, static_cast<std::size_t>(width) * sizeof(std::uint32_t)) == 0) {
       // Two equal rows (a plain background): their mix is either.
       if (tap.index == lastRow) {
@@ -226,6 +258,22 @@ Span ScaleSharpRows(const std::uint32_t* src, int width, int height, std::size_t
     lastRow = tap.index + 1;
   }
   return rows;
+}
+
+}  // namespace
+
+Span ScaleSharpRows(const std::uint32_t* src, int width, int height, std::size_t srcPitch, std::uint32_t* dst,
+                    std::size_t dstPitch, int toWidth, int toHeight, int firstRow, int endRow) {
+  return ScaleRowsFrom(PixelRows{src, srcPitch}, width, height, dst, dstPitch, toWidth, toHeight, firstRow, endRow);
+}
+
+Span ScaleFrameRows(const std::uint8_t* frame, const Colours& colours, int width, int height, std::uint32_t* dst,
+                    std::size_t dstPitch, int toWidth, int toHeight, int firstRow, int endRow) {
+  thread_local std::vector<std::uint32_t> rows[2];
+  for (auto& row : rows) row.resize(static_cast<std::size_t>(std::max(width, 0)));
+  int made[2] = {-1, -1};
+  return ScaleRowsFrom(FrameRows{frame, &colours, width, rows, made}, width, height, dst, dstPitch, toWidth,
+                       toHeight, firstRow, endRow);
 }
 
 Picture ScalePicture(const Picture& picture, int toWidth, int toHeight) {

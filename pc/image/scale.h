@@ -44,6 +44,12 @@ void ScaleSharp(const std::uint32_t* src, int width, int height, std::size_t src
 Span ScaleSharpRows(const std::uint32_t* src, int width, int height, std::size_t srcPitch, std::uint32_t* dst,
                     std::size_t dstPitch, int toWidth, int toHeight, int firstRow, int endRow);
 
+// The same straight from a mode-13h frame (width x height colour numbers, a
+// row after the other) and the colours of its DAC, with no picture of the
+// frame made first: the same pixels as DrawFrame and ScaleSharpRows give.
+Span ScaleFrameRows(const std::uint8_t* frame, const Colours& colours, int width, int height, std::uint32_t* dst,
+                    std::size_t dstPitch, int toWidth, int toHeight, int firstRow, int endRow);
+
 // A picture scaled the same way.
 Picture ScalePicture(const Picture& picture, int toWidth, int toHeight);
 

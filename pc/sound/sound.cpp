@@ -13,8 +13,12 @@
 namespace pc::sound {
 namespace {
 
-// The device's block: about 82 ms at the OPL's rate.
-constexpr Uint16 kBlockFrames = 4096;
+// The device's block: about 165 ms at the OPL's rate. Through a sound server
+// the device's thread wakes some three times a block (the server asks for
+// the block in parts), so that a block of half this would make it a second
+// clock of 50 wake-ups a second beside the frames' 70.
+constexpr Uint16 kBlockFrames = 8192;
+static_assert(kBlockFrames <= audio::kDeviceBlockFrames, "the machine renders ahead a device's block at most");
 
 std::uint64_t Micros() {
   return static_cast<std::uint64_t>(
@@ -40,9 +44,10 @@ class SdlDevice final : public Device {
     want.freq = rate;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    // Large blocks: the sound thread wakes a dozen times a second and renders
-    // each block in one go. The music's status is told by sample position,
-    // so the latency this adds does not put the picture behind the sound.
+    // Large blocks: the sound thread wakes a few times a second and copies
+    // each block from what the machine rendered ahead. The music's status is
+    // told by sample position, so the latency this adds does not put the
+    // picture behind the sound.
     want.samples = kBlockFrames;
     want.callback = &SdlDevice::Fill;
     want.userdata = this;

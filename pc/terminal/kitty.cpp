@@ -1,9 +1,10 @@
 // The kitty graphics escapes: APC `G`, keys, then the payload, ended by ST.
 #include "pc/terminal/kitty.h"
 
-#include <zlib.h>
-
+#include <string>
 #include <vector>
+
+#include "pc/zlib.h"
 
 namespace pc::terminal {
 namespace {
@@ -34,11 +35,11 @@ std::string Base64(const std::uint8_t* data, std::size_t size) {
 
 std::string KittyFrame(const std::uint8_t* rgb, int width, int height, const CellArea& area, std::uint32_t image_id,
                        std::uint32_t placement_id) {
-  const uLong raw = static_cast<uLong>(width) * height * 3;
-  uLongf packed_size = compressBound(raw);
-  std::vector<std::uint8_t> packed(packed_size);
-  if (compress2(packed.data(), &packed_size, rgb, raw, Z_DEFAULT_COMPRESSION) != Z_OK) return {};
-  const std::string payload = Base64(packed.data(), packed_size);
+  // zlib is loaded with the first frame: a run that sends none loads none.
+  std::vector<std::uint8_t> packed;
+  std::string error;
+  if (!zlib::Compress(rgb, static_cast<std::size_t>(width) * height * 3, packed, error)) return {};
+  const std::string payload = Base64(packed.data(), packed.size());
 
   std::string out = "\x1b[" + std::to_string(area.top + 1) + ';' + std::to_string(area.left + 1) + 'H';
   // The first chunk carries every key; the others only say whether more follow.

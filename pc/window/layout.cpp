@@ -41,4 +41,13 @@ Rows ScaleRowsInto(const std::uint32_t* src, int width, int height, std::uint32_
   return {rows.first, rows.end};
 }
 
+Rows ScaleFrameRowsInto(const std::uint8_t* frame, const image::Colours& colours, std::uint32_t* dst,
+                        std::size_t pitch, Area area, int firstRow, int endRow) {
+  if (area.w <= 0 || area.h <= 0) return {};
+  std::uint32_t* at = dst + static_cast<std::size_t>(area.y) * pitch + area.x;
+  const image::Span rows = image::ScaleFrameRows(frame, colours, image::kFrameWidth, image::kFrameHeight, at, pitch,
+                                                 area.w, area.h, firstRow, endRow);
+  return {rows.first, rows.end};
+}
+
 }  // namespace pc::window

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pc/image/image.h"
 #include "pc/shown.h"
 
 namespace pc::window {
@@ -35,5 +36,8 @@ void ScaleInto(const std::uint32_t* src, int width, int height, std::uint32_t* d
 using Rows = display::Rows;
 Rows ScaleRowsInto(const std::uint32_t* src, int width, int height, std::uint32_t* dst, std::size_t pitch, Area area,
                    int firstRow, int endRow);
+// The same straight from a mode-13h frame and its DAC's colours, in one pass.
+Rows ScaleFrameRowsInto(const std::uint8_t* frame, const image::Colours& colours, std::uint32_t* dst,
+                        std::size_t pitch, Area area, int firstRow, int endRow);
 
 }  // namespace pc::window

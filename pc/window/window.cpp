@@ -267,16 +267,12 @@ class WindowBackend final : public Backend {
   void ShowFrame() {
     refresh_.Refreshed(Now(), true);
     shown_.Take(look_, layoutDue_, update_);
-    const image::Colours colours = image::DacColours(shown_.Dac());
+    colours_ = image::DacColours(shown_.Dac());
     if (update_.whole) {
-      image::DrawFrame(shown_.Frame(), colours, picture_.data(), image::kFrameWidth);
       Present(image::kFrameWidth, image::kFrameHeight);
-      return;
+    } else if (update_.Any()) {
+      Present(image::kFrameWidth, image::kFrameHeight, update_.rows);
     }
-    for (const Rows& run : update_.rows) {
-      image::DrawFrameRows(shown_.Frame(), colours, picture_.data(), image::kFrameWidth, run.first, run.end);
-    }
-    if (update_.Any()) Present(image::kFrameWidth, image::kFrameHeight, update_.rows);
   }
 
   void ShowText() {
@@ -295,7 +291,7 @@ class WindowBackend final : public Backend {
             shown_.Graphics() ? image::kFrameHeight : image::kTextHeight);
   }
 
-  // Scales picture_ into its 4:3 area of the window's pixels and hands over
+  // Scales the picture into its 4:3 area of the window's pixels and hands over
   // only that area, or only the rows of the given runs of picture rows.
   // Done on the processor: a whole-number gather per row and copies of
   // repeated rows cost less than a renderer round trip where the display has
@@ -352,19 +348,25 @@ class WindowBackend final : public Backend {
     layoutDue_ = false;
   }
 
-  // Scales picture_ into pixels of a w x h window and notes in rects_ what is
-  // to be handed over (after a new layout, all of it: the black around too).
+  // Scales what is shown into pixels of a w x h window and notes in rects_
+  // what is to be handed over (after a new layout, all of it: the black
+  // around too). Mode 13h goes from the frame shown straight into the
+  // window's pixels; text from its picture.
   void Scale(int width, int height, std::uint32_t* pixels, std::size_t pitch, int w, int h,
              const std::vector<Rows>& runs) {
     const Area area = PictureArea(w, h);
     shownArea_ = area;
     rects_.clear();
+    const auto scaleRows = [&](int first, int end) {
+      return shown_.Graphics() ? ScaleFrameRowsInto(shown_.Frame(), colours_, pixels, pitch, area, first, end)
+                               : ScaleRowsInto(picture_.data(), width, height, pixels, pitch, area, first, end);
+    };
     if (layoutDue_ || runs.empty()) {
-      ScaleInto(picture_.data(), width, height, pixels, pitch, area);
+      scaleRows(0, height);
       rects_.push_back(layoutDue_ ? SDL_Rect{0, 0, w, h} : SDL_Rect{area.x, area.y, area.w, area.h});
     } else {
       for (const Rows& run : runs) {
-        const Rows rows = ScaleRowsInto(picture_.data(), width, height, pixels, pitch, area, run.first, run.end);
+        const Rows rows = scaleRows(run.first, run.end);
         if (rows.end > rows.first) rects_.push_back({area.x, area.y + rows.first, area.w, rows.end - rows.first});
       }
     }
@@ -384,8 +386,9 @@ class WindowBackend final : public Backend {
   clock::HostClock clock_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* converted_ = nullptr;  // for a window of another pixel format
-  // What is shown, before scaling: 320 x 200 or 640 x 400 pixels.
+  // The text screen shown, before scaling: 640 x 400 pixels.
   std::vector<std::uint32_t> picture_ = std::vector<std::uint32_t>(image::kTextWidth * image::kTextHeight);
+  image::Colours colours_{};  // the DAC of the frame shown, as pixels
   std::vector<SDL_Rect> rects_;  // what the latest Present handed over
   Area shownArea_;               // where the picture is in the window
   bool layoutDue_ = true;  // the window was resized or uncovered: redraw it all

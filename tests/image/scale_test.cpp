@@ -192,3 +192,44 @@ TEST(ScalePicture, IsTheExactSizeAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scaled straight from a frame and its colours, the window's picture is the
+// one made by drawing the frame first and scaling that: every size the
+// window takes, the whole frame and runs of rows of it.
+TEST(ScaleFrameRows, IsTheDrawnFrameScaled) {
+  constexpr int kW = pc::image::kFrameWidth, kH = pc::image::kFrameHeight;
+  std::vector<std::uint8_t> frame(static_cast<std::size_t>(kW) * kH);
+  std::uint32_t seed = 777;
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    // Bands of equal rows (equal neighbours take a shortcut), noise between.
+    seed = seed * 1664525u + 1013904223u;
+    const int y = static_cast<int>(i) / kW;
+    frame[i] = static_cast<std::uint8_t>(y % 9 < 4 ? y / 9 : seed >> 24);
+  }
+  std::vector<std::uint8_t> dac(768);
+  for (std::size_t i = 0; i < dac.size(); ++i) dac[i] = static_cast<std::uint8_t>((i * 37 + i / 3) & 63);
+  // Two entries of the same colour: equal pixels from other colour numbers.
+  dac[3 * 200] = dac[3 * 7], dac[3 * 200 + 1] = dac[3 * 7 + 1], dac[3 * 200 + 2] = dac[3 * 7 + 2];
+  const pc::image::Colours colours = pc::image::DacColours(dac.data());
+  std::vector<std::uint32_t> drawn(frame.size());
+  pc::image::DrawFrame(frame.data(), colours, drawn.data(), kW);
+  for (const auto& [toWidth, toHeight] : {std::pair{640, 480}, std::pair{960, 720}, std::pair{1000, 750},
+                                          std::pair{320, 240}, std::pair{300, 225}, std::pair{1280, 960}}) {
+    for (const auto& [first, end] : {std::pair{0, kH}, std::pair{0, 1}, std::pair{13, 14}, std::pair{57, 120},
+                                     std::pair{kH - 1, kH}}) {
+      std::vector<std::uint32_t> want(static_cast<std::size_t>(toWidth) * toHeight, 0);
+      std::vector<std::uint32_t> got(want.size(), 0);
+      const auto a = pc::image::ScaleSharpRows(drawn.data(), kW, kH, kW, want.data(), toWidth, toWidth, toHeight,
+                                               first, end);
+      const auto b = pc::image::ScaleFrameRows(frame.data(), colours, kW, kH, got.data(), toWidth, toWidth, toHeight,
+                                               first, end);
+      EXPECT_EQ(a.first, b.first) << toWidth << "x" << toHeight << " rows " << first << ".." << end;
+      EXPECT_EQ(a.end, b.end) << toWidth << "x" << toHeight << " rows " << first << ".." << end;
+      EXPECT_TRUE(want == got) << toWidth << "x" << toHeight << " rows " << first << ".." << end;
+    }
+  }
+}
+
+}  // namespace

@@ -18,6 +18,8 @@ for program in mvt-appgen mvt-loader; do
   if readelf -d "$prefix/bin/$program" | grep -Eq 'R(UN)?PATH'; then fail "$program carries a library path"; fi
   # The window's libraries come with the window module, loaded when chosen.
   if readelf -d "$prefix/bin/$program" | grep -q 'libSDL2'; then fail "$program links SDL"; fi
+  # libpng and zlib are loaded when the first PNG or compressed picture is made.
+  if readelf -d "$prefix/bin/$program" | grep -Eq 'libpng|libz\.'; then fail "$program links libpng or zlib"; fi
 done
 if [ "${2:-OFF}" = ON ]; then
   module=$(find "$prefix/lib" -name mvt-window.so | head -1)

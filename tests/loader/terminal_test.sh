@@ -52,6 +52,8 @@ run() {
   wait_for "the scroller" "$scroller" || return
   t capture-pane -p -t run | grep -q '▀' || fail "no half-block cells"
   if [ "$sound" = none ]; then loaded 'mvt-sound\.so|mvt-window\.so|libSDL2' && fail "SDL loaded with $settings"; fi
+  # Nothing here writes a PNG: libpng and the zlib under it are not loaded.
+  loaded 'libpng|libz\.so' && fail "libpng or zlib loaded with $settings"
   # Too small: the notice; large again: the picture laid out anew.
   t resize-window -t run -x 60 -y 20
   wait_for "the size notice" "80x25 please, now 60 x 20" || return

@@ -3,10 +3,13 @@
 // however early or late each pull comes, never past what was pulled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "pc/audio.h"
+#include "pc/audio_ring.h"
 
 namespace pc::audio {
 namespace {
@@ -52,6 +55,65 @@ TEST(PlayClock, NeverAheadOfThePullsNorBack) {
   EXPECT_EQ(clock.Played(9000000), 400u);
   // A clock read from before the answer above does not go back.
   EXPECT_EQ(clock.Played(400000), 400u);
+}
+
+}  // namespace
+}  // namespace pc::audio
+
+namespace pc::audio {
+namespace {
+
+// The ring between the machine's thread and a device's: every frame comes
+// out once, in order, whatever sizes the two sides work in and wherever the
+// ring wraps; a reader that finds too few gets what there is.
+TEST(Ring, CarriesEveryFrameOnceInOrderAcrossThreads) {
+  static Ring ring;
+  ring.Clear();
+  constexpr std::uint32_t kTotal = 5 * Ring::kFrames + 123;
+  std::thread writer([] {
+    std::uint32_t next = 0;
+    std::size_t size = 1;
+    while (next < kTotal) {
+      size = size % 3000 + 7;  // odd sizes, so that runs end anywhere
+      ring.Write(std::min<std::size_t>(size, kTotal - next), [&next](std::int16_t* samples, std::size_t frames) {
+        for (std::size_t i = 0; i < frames; ++i, ++next) {
+          samples[2 * i] = static_cast<std::int16_t>(next & 0x7FFF);
+          samples[2 * i + 1] = static_cast<std::int16_t>(next >> 15);
+        }
+      });
+    }
+  });
+  std::vector<std::int16_t> block(2 * 4096);
+  std::uint32_t expected = 0;
+  std::size_t size = 0;
+  bool inOrder = true;
+  while (expected < kTotal && inOrder) {
+    size = size % 4096 + 1;
+    const std::size_t n = ring.Read(block.data(), size);
+    EXPECT_LE(n, size);
+    for (std::size_t i = 0; i < n && inOrder; ++i, ++expected) {
+      const auto got = static_cast<std::uint32_t>(block[2 * i]) | static_cast<std::uint32_t>(block[2 * i + 1]) << 15;
+      inOrder = got == expected;
+      EXPECT_EQ(got, expected);
+    }
+  }
+  writer.join();
+  EXPECT_EQ(ring.Held(), 0u);
+  EXPECT_EQ(ring.Read(block.data(), 10), 0u) << "nothing left to read";
+}
+
+TEST(Ring, WritesNoMoreThanThereIsRoomFor) {
+  static Ring ring;
+  ring.Clear();
+  std::size_t made = 0;
+  const auto count = [&made](std::int16_t*, std::size_t frames) { made += frames; };
+  EXPECT_EQ(ring.Write(Ring::kFrames + 500, count), Ring::kFrames);
+  EXPECT_EQ(made, Ring::kFrames) << "the source is asked only for what fits";
+  EXPECT_EQ(ring.Write(1, count), 0u);
+  std::vector<std::int16_t> block(2 * 300);
+  EXPECT_EQ(ring.Read(block.data(), 300), 300u);
+  EXPECT_EQ(ring.Write(1000, count), 300u);
+  EXPECT_EQ(ring.Held(), Ring::kFrames);
 }
 
 }  // namespace
