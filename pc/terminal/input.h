@@ -19,7 +19,7 @@ class Input {
   // A second Ctrl-C within this long of the first ends the run.
   static constexpr std::uint64_t kCtrlCTwiceMicros = 1000000;
 
-  Input(const char* term, int escDelayMs);
+  Input(const char* term, int escDelayMs, KeyForms forms = KeyForms::kTerminals);
 
   // The bytes of one read at `now` (microseconds on the host's clock): their
   // keys into the keyboard buffer. Ctrl-C is a key, as it was on DOS with
