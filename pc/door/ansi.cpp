@@ -9,8 +9,8 @@ using terminal::Screen;
 // Code page 437's pictures of the control codes, as the printable
 // characters nearest them: a client would act on the codes themselves.
 constexpr std::uint8_t kControlLookAlikes[32] = {
-    ' ',  'o',  'o',  3,    4,    5,    6,    0xF9, 0xDB, 'o',  0xDB, 0x0B, 0x0C, 0x0D, 0x0E, '*',
-    '>',  '<',  0x12, '!',  0x14, 0x15, 0xDC, 0x17, '^',  'v',  '>',  '<',  0x1C, 0x1D, '^',  'v',
+    ' ', 'o', 'o', '*', '*', '*', '*', 0xF9, 0xDB, 'o', 0xDB, 'o', 'o', 'd', 'd', '*',
+    '>', '<', '|', '!', 'P', 'S', 0xDC, '|', '^', 'v', '>', '<', 0xC0, '-', '^', 'v',
 };
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
@@ -25,9 +25,7 @@ int PlainBackground(int bg) { return bg == 8 ? 0 : bg & 7; }
 std::uint8_t Printable(std::uint8_t ch) {
   if (ch == 0x7F) return '^';
   if (ch >= 0x20) return ch;
-  const std::uint8_t look = kControlLookAlikes[ch];
-  // The codes no client acts on keep their own pictures.
-  return look >= 0x20 ? look : ch;
+  return kControlLookAlikes[ch];
 }
 
 AnsiEncoder::Pen AnsiEncoder::PenOf(const Cell& cell) {

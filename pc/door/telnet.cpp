@@ -2,6 +2,7 @@
 
 #include <libtelnet.h>
 
+#include <cstring>
 #include <new>
 
 namespace pc::door {
@@ -61,10 +62,15 @@ void Telnet::Take(telnet_event_t& event) {
     case TELNET_EV_SEND:
       if (out_ != nullptr) out_->append(event.data.buffer, event.data.size);
       break;
+    case TELNET_EV_WARNING:
     case TELNET_EV_ERROR:
       // libtelnet gives up on a subnegotiation its buffer cannot hold and
       // reads the rest of it as data: that rest is dropped up to its IAC SE.
-      if (event.error.errcode == TELNET_EOVERFLOW) dropping_ = true;
+      // (0.21 leaves the code unset in its warning: its message tells.)
+      if (event.error.errcode == TELNET_EOVERFLOW ||
+          (event.error.msg != nullptr && std::strstr(event.error.msg, "buffer size limit") != nullptr)) {
+        dropping_ = true;
+      }
       break;
     case TELNET_EV_IAC:
       if (event.iac.cmd == TELNET_SE) dropping_ = false;
