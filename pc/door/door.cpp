@@ -30,6 +30,12 @@ constexpr int kDrainMs = 1000;
 // A warning comes a minute before the end, or halfway for a shorter wait.
 constexpr std::uint64_t kWarningMicros = 60 * kSecond;
 constexpr std::uint64_t kNever = ~std::uint64_t{0};
+// Keys typed ahead are read from the connection while fewer than this many
+// wait: a paste of megabytes stays in the caller's connection (its own flow
+// control holds it) and reaches the form as fast as the form takes it. Below
+// it every read is taken as it comes, so that a lone Esc is told from the
+// keys after it by the pause between them, as in a terminal.
+constexpr int kTypeAhead = 4096;
 
 // A line across the bottom row, over the screen, until it is no longer true.
 struct Notice {
@@ -134,7 +140,7 @@ class DoorBackend final : public Backend {
   void TakeInput() {
     if (link_.HungUp()) HungUp();
     typed_.clear();
-    const bool open = link_.Read(typed_);
+    const bool open = keyboard::Count() >= kTypeAhead || link_.Read(typed_);
     const std::uint64_t now = Now();
     if (!typed_.empty()) {
       lastKey_ = now;
@@ -187,7 +193,8 @@ class DoorBackend final : public Backend {
     const std::uint64_t now = Now();
     int timeout = -1;
     if (until != kNever) timeout = static_cast<int>(std::min<std::uint64_t>((until > now ? until - now : 0) + 999, kSecond) / 1000);
-    pollfd fds[2] = {{link_.in(), POLLIN, 0}, {link_.Busy() ? link_.out() : -1, POLLOUT, 0}};
+    const int in = keyboard::Count() < kTypeAhead ? link_.in() : -1;
+    pollfd fds[2] = {{in, POLLIN, 0}, {link_.Busy() ? link_.out() : -1, POLLOUT, 0}};
     const int ready = ::poll(fds, 2, timeout);
     if (ready > 0 && fds[1].revents != 0) link_.Flush();
   }
