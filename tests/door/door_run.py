@@ -209,6 +209,12 @@ class Caller:
                 i += 2
         del p[:i]
 
+    def wait(self, seconds):
+        """Reads what comes for `seconds`."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end and not self.closed:
+            self.take(max(end - time.monotonic(), 0))
+
     def quiet(self, seconds=0.4, limit=20.0):
         """Reads until the door has sent nothing for `seconds`."""
         start = time.monotonic()
@@ -266,7 +272,7 @@ def play(caller, keylist, typist=None, extra=None, gap=0.002):
         caller.take(gap)
         if key == "<esc>":
             # A lone Esc is told from the start of a sequence by the pause after it.
-            caller.take(0.2)
+            caller.wait(0.2)
     return len(keylist)
 
 
@@ -354,25 +360,29 @@ class Door:
 _references = {}
 
 
-def reference(keys_name):
-    """The file the program writes from the same keys on the headless machine,
-    which writes what the terminal program writes (tests/appgen checks both)."""
-    if keys_name not in _references:
+def reference(keys_name, text=None):
+    """The file the program writes from the same keys (the key script
+    `keys_name`, or the script `text`) on the headless machine, which writes
+    what the terminal program writes (tests/appgen checks both)."""
+    if text is not None or keys_name not in _references:
         with tempfile.TemporaryDirectory() as work:
-            environment = dict(os.environ, PC_BACKEND="headless", PC_KEYS=script(keys_name))
+            environment = dict(os.environ, PC_BACKEND="headless", PC_KEYS=text or script(keys_name))
             subprocess.run([APPGEN], cwd=work, env=environment, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, timeout=120)
-            path = Path(work) / "ab-MVT.APP"
-            _references[keys_name] = path.read_bytes() if path.exists() else None
+            files = list(Path(work).glob("*-MVT.APP"))
+            found = files[0].read_bytes() if files else None
+            if text is not None:
+                return found
+            _references[keys_name] = found
     return _references[keys_name]
 
 
-def expect_file(door, record, keys_name, what):
-    path = door.work / "applications" / str(record) / "ab-MVT.APP"
+def expect_file(door, record, keys_name, what, expected=None, name="ab-MVT.APP"):
+    path = door.work / "applications" / str(record) / name
     if not path.exists():
-        fault(f"{what}: no {path}")
+        fault(f"{what}: no {path} (files: {door.files()})")
         return False
-    if path.read_bytes() != reference(keys_name):
+    if path.read_bytes() != (expected or reference(keys_name)):
         fault(f"{what}: {path} differs from the terminal program's file from the same keys")
         return False
     return True
@@ -433,7 +443,7 @@ def hangup():
     full = keys(script("role_twice.keys"))
     applicant = len(keys(script("applicant.keys")))
     cuts = [("title", 0), ("initials typed", 2), ("applicant form", 4), ("role menu", 4 + applicant),
-            ("a role's questions", 4 + applicant + 5), ("notes", len(full) - 2), ("closing", len(full) - 1)]
+            ("role's questions", 4 + applicant + 5), ("notes", len(full) - 2), ("closing", len(full) - 1)]
     expected = reference("role_twice.keys")
     ways = ("close", "reset", "write fails")
     for n, (screen, cut) in enumerate(cuts):
@@ -547,11 +557,18 @@ def flood():
         # "<Right>ab" then a paste far beyond the field, taken back by Backspace.
         play(door.caller, full[:3])
         door.caller.send(b"x" * (256 << 10))
-        play(door.caller, ["<backspace>"] + full[3:])
+        play(door.caller, ["<backspace>"])
+        # Keys typed behind a paste wait behind it; an Esc among them would
+        # reach the door with the key after it.
+        door.caller.quiet(seconds=1.0, limit=100)
+        play(door.caller, full[3:])
         code, errors = door.end(limit=120)
         if code != 0:
             fault(f"flood: exit status {code}: {errors}")
-        expect_file(door, 17, "every_role.keys", "flood")
+        # The same as a paste of ten characters.
+        text = script("every_role.keys")
+        ten = text.replace("<Right>ab", "<Right>ab" + "x" * 10 + "<Backspace>", 1)
+        expect_file(door, 17, "every_role.keys", "flood", expected=reference(None, ten), name="ax-MVT.APP")
     ok(before, "a paste of 256 KiB fills only the field it lands in")
 
 
