@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace {
 constexpr std::size_t kLimit = 64 << 10;
 constexpr std::size_t kDoor32Lines = 11;
 constexpr std::size_t kDoorSysLines = 52;
+// More time than any board gives a call (30 days), so that no sum overflows.
+constexpr std::int64_t kMostSeconds = 30LL * 24 * 3600;
 
 // The lines of a drop file, CR LF or LF ended, the last one with or without.
 std::vector<std::string_view> Lines(std::string_view text) {
@@ -84,7 +87,7 @@ std::optional<DropFile> Door32(const std::vector<std::string_view>& lines, std::
     why = At(9, "the minutes left", "a number");
     return std::nullopt;
   }
-  drop.secondsLeft = static_cast<std::uint64_t>(*minutes) * 60;
+  drop.secondsLeft = static_cast<std::uint64_t>(std::min(*minutes, kMostSeconds / 60) * 60);
   drop.node = static_cast<int>(Whole(lines[10]).value_or(0) % 100000);
   return drop;
 }
@@ -106,7 +109,8 @@ std::optional<DropFile> DoorSys(const std::vector<std::string_view>& lines, std:
     why = At(19, "the minutes left", "a number");
     return std::nullopt;
   }
-  drop.secondsLeft = seconds ? static_cast<std::uint64_t>(*seconds) : static_cast<std::uint64_t>(*minutes) * 60;
+  drop.secondsLeft = static_cast<std::uint64_t>(seconds ? std::min(*seconds, kMostSeconds)
+                                                         : std::min(*minutes, kMostSeconds / 60) * 60);
   const auto record = Whole(lines[25]);
   if (!record) {
     why = At(26, "the caller's user record", "a number");

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -35,9 +36,17 @@ Link::Link(int in, int out, Protocol protocol) : in_(in), out_(out), socket_(IsS
     outFlags_ = ::fcntl(out_, F_GETFL);
     if (outFlags_ >= 0) ::fcntl(out_, F_SETFL, outFlags_ | O_NONBLOCK);
   }
+  // A terminal (a board's pseudo-terminal) passes every byte as it comes,
+  // echoes nothing and makes no signal of Ctrl-C, for the run.
+  if (::isatty(in_) && ::tcgetattr(in_, &modes_) == 0) {
+    termios raw = modes_;
+    cfmakeraw(&raw);
+    rawMode_ = ::tcsetattr(in_, TCSANOW, &raw) == 0;
+  }
 }
 
 Link::~Link() {
+  if (rawMode_) ::tcsetattr(in_, TCSANOW, &modes_);
   if (outFlags_ >= 0) ::fcntl(out_, F_SETFL, outFlags_);
 }
 

@@ -4,6 +4,8 @@
 // write refused) is told as a hang-up.
 #pragma once
 
+#include <termios.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +53,8 @@ class Link {
   bool socket_;
   std::unique_ptr<Telnet> telnet_;
   int outFlags_ = -1;  // the output's own flags, put back at the end
+  termios modes_{};     // a terminal's own modes, put back at the end
+  bool rawMode_ = false;
   std::string pending_;
   std::size_t sent_ = 0;
   std::string data_, answers_;

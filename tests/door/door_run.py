@@ -17,7 +17,7 @@ the same keys.
 
 Scenarios: the name of a key script (the whole run, the connection an
 inherited socket named by DOOR32.SYS), stdio (the connection on standard input and output: a socket
-pair gets telnet, a pipe plain bytes), hangup (the caller leaves at each
+pair gets telnet, a pipe and a pseudo-terminal plain bytes), hangup (the caller leaves at each
 screen: by closing, by a reset, by a write that fails), idle, time (the
 minutes left of a DOOR.SYS), subnegotiation (endless and malformed ones
 before the keys), flood (a paste far larger than any field), callers (two
@@ -325,6 +325,14 @@ class Door:
             door_end.close()
             self.sock = caller_end
             self.caller = Caller(caller_end.fileno(), caller_end.fileno())
+        elif how == "pty":  # a board's pseudo-terminal, as it made it (echo, lines)
+            import pty
+            master, slave = pty.openpty()
+            self.proc = subprocess.Popen([APPGEN, "--door", str(self.drop)], cwd=self.board, env=environment,
+                                         stdin=slave, stdout=slave, stderr=subprocess.PIPE)
+            os.close(slave)
+            self.sock = None
+            self.caller = Caller(master, master, telnet=False)
         else:  # pipes: the board has spoken telnet already
             to_door_r, to_door_w = os.pipe()
             from_door_r, from_door_w = os.pipe()
@@ -424,10 +432,14 @@ def whole(keys_name):
 
 
 def stdio():
-    for how, telnet in [("stdio", True), ("pipes", False)]:
+    for how, telnet in [("stdio", True), ("pipes", False), ("pty", False)]:
         before = len(faults)
         with tempfile.TemporaryDirectory() as work:
             door = Door(work, door32(handle=0), how=how)
+            # A pseudo-terminal echoes and gathers lines until the door takes
+            # it over, which it has done by the time it draws.
+            while how == "pty" and not door.caller.screen and not door.caller.closed:
+                door.caller.take(0.05)
             play(door.caller, keys(script("every_role.keys")))
             code, errors = door.end()
             if code != 0:
