@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -25,6 +26,11 @@ constexpr std::uint64_t kSecond = 1000000;
 // Refreshes come at least this far apart: a fade reaches the caller as the
 // few steps the sixteen colours have, not as a stream of nearly equal screens.
 constexpr std::uint64_t kRefreshMicros = 50000;
+// The colours count as settled once they have not changed for this long
+// (a fade steps every 15 to 20 ms); a screen is held back for a fade at most
+// this long.
+constexpr std::uint64_t kFadeStillMicros = 60000;
+constexpr std::uint64_t kLongestHold = 1500000;
 // How long the last screen may take to reach the caller on the way out.
 constexpr int kDrainMs = 1000;
 // A warning comes a minute before the end, or halfway for a shorter wait.
@@ -119,7 +125,7 @@ class DoorBackend final : public Backend {
     if (!started_ || link_.HungUp()) return;
     link_.Drain(kDrainMs);
     changed_ = true;
-    Refresh(Now());
+    Refresh(Now(), true);
   }
 
  private:
@@ -184,7 +190,7 @@ class DoorBackend final : public Backend {
   [[noreturn]] void End(const Notice& notice, int code, const std::string& why) {
     Show(&notice);
     link_.Drain(kDrainMs);
-    Refresh(Now());
+    Refresh(Now(), true);
     link_.Drain(kDrainMs);
     throw ProgramEnd{code, why};
   }
@@ -201,11 +207,16 @@ class DoorBackend final : public Backend {
 
   // One screen on its way at a time: while the caller is still taking the
   // last one, the next waits, and then shows the display as it is.
-  void Refresh(std::uint64_t now) {
+  void Refresh(std::uint64_t now, bool force = false) {
     if (link_.Busy() && !link_.Flush()) return;
     nextRefresh_ = now + kRefreshMicros;
     changed_ = false;
     display::Look(look_);
+    if (!force && Fading(now)) {
+      changed_ = true;
+      nextRefresh_ = now + kFadeStillMicros;
+      return;
+    }
     if (!composer_.Take(look_) && !noticeChanged_) return;
     noticeChanged_ = false;
     composer_.Compose(screen_, terminal::kColumns, terminal::kRows);
@@ -214,6 +225,24 @@ class DoorBackend final : public Backend {
     encoder_.Encode(screen_, out_);
     if (!out_.empty()) link_.Send(out_);
     if (link_.HungUp()) HungUp();
+  }
+
+  // Whether the sixteen colours of the text are on their way somewhere (a
+  // fade): the caller is then sent the screen once they have settled, a plain
+  // change where the nearest sixteen colours would only step through dim
+  // copies of it at the cost of whole screens. A palette that keeps moving is
+  // shown all the same every so often.
+  bool Fading(std::uint64_t now) {
+    std::array<std::uint8_t, 48> colours{};
+    for (int c = 0; c < 16; ++c) {
+      for (int k = 0; k < 3; ++k) colours[3 * c + k] = look_.dac[3 * display::kAttributePalette[c] + k];
+    }
+    if (colours != colours_) {
+      colours_ = colours;
+      if (now >= stillSince_ + kFadeStillMicros) heldSince_ = now;  // a new fade begins
+      stillSince_ = now;
+    }
+    return !look_.graphics() && now < stillSince_ + kFadeStillMicros && now < heldSince_ + kLongestHold;
   }
 
   // Bright white on red, centred on the bottom row.
@@ -244,6 +273,8 @@ class DoorBackend final : public Backend {
   std::string typed_, out_;
   std::uint64_t nextRefresh_ = 0;
   std::uint64_t idleMicros_ = 0, lastKey_ = 0, timeUp_ = 0;
+  std::array<std::uint8_t, 48> colours_{};  // the text's colours as last looked at
+  std::uint64_t stillSince_ = 0, heldSince_ = 0;
   const Notice* notice_ = nullptr;
   bool noticeChanged_ = false;
   bool started_ = false;
