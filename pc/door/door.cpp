@@ -212,7 +212,9 @@ class DoorBackend final : public Backend {
     nextRefresh_ = now + kRefreshMicros;
     changed_ = false;
     display::Look(look_);
-    if (!force && Fading(now)) {
+    // A notice goes at once.
+    const bool fading = Fading(now);
+    if (!force && !noticeChanged_ && fading) {
       changed_ = true;
       nextRefresh_ = now + kFadeStillMicros;
       return;

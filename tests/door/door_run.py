@@ -565,22 +565,19 @@ def flood():
     before = len(faults)
     with tempfile.TemporaryDirectory() as work:
         door = Door(work, door32())
-        full = keys(script("every_role.keys"))
-        # "<Right>ab" then a paste far beyond the field, taken back by Backspace.
+        # A script without Esc: keys typed behind a paste wait behind it, and
+        # an Esc among them would reach the door with the key after it.
+        full = keys(script("exit_at_once.keys"))
+        # "<Right>ab" then a paste far beyond the field, then Backspace.
         play(door.caller, full[:3])
         door.caller.send(b"x" * (256 << 10))
-        play(door.caller, ["<backspace>"])
-        # Keys typed behind a paste wait behind it; an Esc among them would
-        # reach the door with the key after it.
-        door.caller.quiet(seconds=1.0, limit=100)
-        play(door.caller, full[3:])
+        play(door.caller, ["<backspace>"] + full[3:])
         code, errors = door.end(limit=120)
         if code != 0:
             fault(f"flood: exit status {code}: {errors}")
         # The same as a paste of ten characters.
-        text = script("every_role.keys")
-        ten = text.replace("<Right>ab", "<Right>ab" + "x" * 10 + "<Backspace>", 1)
-        expect_file(door, 17, "every_role.keys", "flood", expected=reference(None, ten), name="ax-MVT.APP")
+        ten = script("exit_at_once.keys").replace("<Right>ab", "<Right>ab" + "x" * 10 + "<Backspace>", 1)
+        expect_file(door, 17, None, "flood", expected=reference(None, ten), name="ax-MVT.APP")
     ok(before, "a paste of 256 KiB fills only the field it lands in")
 
 
