@@ -66,9 +66,9 @@ void Telnet::Take(telnet_event_t& event) {
     case TELNET_EV_ERROR:
       // libtelnet gives up on a subnegotiation its buffer cannot hold and
       // reads the rest of it as data: that rest is dropped up to its IAC SE.
-      // (0.21 leaves the code unset in its warning: its message tells.)
-      if (event.error.errcode == TELNET_EOVERFLOW ||
-          (event.error.msg != nullptr && std::strstr(event.error.msg, "buffer size limit") != nullptr)) {
+      // libtelnet 0.21 leaves the error code of its warning unset (reading it
+      // would read garbage): its message tells.
+      if (event.error.msg != nullptr && std::strstr(event.error.msg, "buffer size limit") != nullptr) {
         dropping_ = true;
       }
       break;
