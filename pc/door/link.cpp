@@ -13,8 +13,10 @@
 namespace pc::door {
 namespace {
 
-// One read takes at most this much; a flood is taken a piece at a time.
+// One read takes at most this much, and one look at most kReadsALook reads:
+// a flood is taken a piece at a time.
 constexpr std::size_t kReadBytes = 4096;
+constexpr int kReadsALook = 16;
 // Bytes queued beyond this are a caller who reads nothing: the connection
 // counts as gone rather than grow the queue.
 constexpr std::size_t kMostPending = 1 << 20;
@@ -60,7 +62,7 @@ void Link::Open() {
 
 bool Link::Read(std::string& typed) {
   char buffer[kReadBytes];
-  while (!hungUp_) {
+  for (int reads = 0; reads < kReadsALook && !hungUp_; ++reads) {
     pollfd fd{in_, POLLIN, 0};
     if (::poll(&fd, 1, 0) <= 0) break;
     const ssize_t n = ::read(in_, buffer, sizeof buffer);
