@@ -16,9 +16,13 @@ const pc::Description kAppgen{
     .name = "appgen",
     .backend = "terminal",
     .withoutHost = "PC_BACKEND=headless (with PC_KEYS) runs it without a screen",
+    .arguments = "[--door DROPFILE]",
     .about = "The Application Generator v2.0 of Morvantine (MvT): a full-screen text-mode questionnaire\n"
              "that writes your application to the group, named by your initials (XYZ-MVT.APP), in the\n"
-             "current folder. It takes no arguments. The manual page tells more: man mvt-appgen.",
+             "current folder. A board runs it as a door with --door and the caller's drop file\n"
+             "(DOOR32.SYS or DOOR.SYS): the caller fills it in over the connection, and the file lands\n"
+             "in the caller's folder under PC_DOOR_FOLDER. The manual page tells more: man mvt-appgen.",
+    .door = true,
 };
 
 }  // namespace

@@ -27,11 +27,18 @@ struct BackendEntry {
   // another (a page), and a build with it has no name of its own to be
   // started by (node's script, the page's "this.program").
   bool takesOver = false;
+  // The command-line option that chooses it, followed by its argument
+  // ("--door" FILE), for a program that runs on it (Description::door);
+  // nullptr: PC_BACKEND chooses it, or it takes over.
+  const char* option = nullptr;
 };
 
 // The backends built, headless first.
 std::span<const BackendEntry* const> Backends();
 // The one of that name; nullptr when this build has none.
 const BackendEntry* FindBackend(std::string_view name);
+// The argument that followed the option of the backend it chose ("--door
+// FILE": FILE); empty when no option chose one.
+const std::string& OptionArgument();
 
 }  // namespace pc

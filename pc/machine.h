@@ -25,6 +25,9 @@ struct Description {
   std::string arguments = {};
   std::string about = {};
   bool playsMusic = false;  // the music's settings (PC_OPL, PC_WAV) are its own
+  // Whether it runs as a door of a board, given --door FILE, where the build
+  // has the door backend (its settings are then its own too).
+  bool door = false;
 };
 
 // Runs `program` on the backend the settings choose and returns the exit code

@@ -25,6 +25,10 @@
 namespace pc {
 namespace {
 
+// The backend an option chose, and the argument that followed it.
+const BackendEntry* g_optionBackend = nullptr;
+std::string g_optionArgument;
+
 // The most a DOS screen file may hold: far more than any screen shows, far
 // less than an endless device gives.
 constexpr std::size_t kScreenFileLimit = 64 << 10;
@@ -38,6 +42,12 @@ constexpr std::size_t kScreenFileLimit = 64 << 10;
 // neither can, the message tells both.
 std::unique_ptr<Backend> MakeBackend(const Description& description) {
   settings::CheckAll();
+  // An option's backend is the board's choice, over every other.
+  if (g_optionBackend != nullptr) {
+    std::string optionWhy;
+    if (std::unique_ptr<Backend> backend = g_optionBackend->make(optionWhy)) return backend;
+    throw ProgramEnd{2, optionWhy};
+  }
   std::string name = settings::Get("PC_BACKEND");
   if (name.empty()) {
     for (const BackendEntry* entry : Backends()) {
@@ -161,6 +171,7 @@ std::string Help(const Description& description) {
     const bool read = setting.scope == settings::Scope::kMusic      ? description.playsMusic
                       : setting.scope == settings::Scope::kTerminal ? settings::Built("terminal")
                       : setting.scope == settings::Scope::kWindow   ? settings::Built("window")
+                      : setting.scope == settings::Scope::kDoor     ? description.door && settings::Built("door")
                                                                     : true;
     if (!read) continue;
     std::string usage = std::string(setting.name) + "=" + setting.values;
@@ -175,12 +186,32 @@ std::string Help(const Description& description) {
   return text;
 }
 
+// The backend of this build that `argument` chooses, for a program that runs on it.
+const BackendEntry* OptionBackend(const Description& description, const std::string& argument) {
+  for (const BackendEntry* entry : Backends()) {
+    if (entry->option != nullptr && argument == entry->option && description.door) return entry;
+  }
+  return nullptr;
+}
+
 // --help and --version are answered at once, without a backend: nothing is
-// drawn and the terminal is not touched. Any other argument that begins with
-// "-" is refused; the rest (the music player's "/#") are the program's.
+// drawn and the terminal is not touched. A backend's option (--door FILE)
+// takes the argument after it. Any other argument that begins with "-" is
+// refused; the rest (the music player's "/#") are the program's.
 std::optional<int> AnswerOptions(const Description& description) {
-  for (const std::string& argument : Arguments()) {
+  const std::vector<std::string>& arguments = Arguments();
+  for (std::size_t k = 0; k < arguments.size(); ++k) {
+    const std::string& argument = arguments[k];
     if (argument.empty() || argument[0] != '-') continue;
+    if (const BackendEntry* entry = OptionBackend(description, argument)) {
+      if (k + 1 >= arguments.size() || arguments[k + 1].empty()) {
+        Tell(argument + " needs the name of a file after it; " + host::ProgramName() + " --help tells more");
+        return 2;
+      }
+      g_optionBackend = entry;
+      g_optionArgument = arguments[++k];
+      continue;
+    }
     std::string text;
     if (argument == "--help") {
       text = Help(description);
@@ -202,6 +233,8 @@ std::optional<int> AnswerOptions(const Description& description) {
 }
 
 }  // namespace
+
+const std::string& OptionArgument() { return g_optionArgument; }
 
 int Run(int argc, char** argv, const Description& description, void (*program)()) {
   host::SetArguments(argc, argv);

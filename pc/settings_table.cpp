@@ -30,8 +30,9 @@ void OneOf(const Setting& setting, const std::string& value) {
   Bad(setting.name, value, accepted);
 }
 
+// A backend that an option chooses is none of PC_BACKEND's.
 void CheckBackend(const Setting& setting, const std::string& value) {
-  if (!Built(value)) Bad(setting.name, value, BackendNames());
+  if (!Built(value) || FindBackend(value)->option != nullptr) Bad(setting.name, value, BackendNames());
 }
 
 // The key script, read from its file where that is a plain file; a pipe or a
@@ -82,6 +83,10 @@ void CheckEscDelay(const Setting& setting, const std::string& value) {
   if (!Number(value, 10000)) Bad(setting.name, value, "milliseconds from 0 to 10000");
 }
 
+void CheckIdle(const Setting& setting, const std::string& value) {
+  if (Number(value, 86400).value_or(0) < 1) Bad(setting.name, value, "seconds from 1 to 86400");
+}
+
 void CheckScale(const Setting& setting, const std::string& value) {
   if (Number(value, window::kMaxScale).value_or(0) < 1) Bad(setting.name, value, "a whole number from 1 to 8");
 }
@@ -114,6 +119,12 @@ constexpr std::array kTable = {
             Scope::kWindow, &CheckScale},
     Setting{"PC_SCREENSHOT_DIR", "FOLDER", "the current folder", "window: where Print Screen saves PNGs, made when missing",
             Scope::kWindow, &CheckFolderSetting},
+    Setting{"PC_DOOR_TELNET", "yes|no", "yes on a socket, no on a terminal or a pipe",
+            "door: whether to speak telnet with the caller", Scope::kDoor, &OneOf},
+    Setting{"PC_DOOR_FOLDER", "FOLDER", "the current folder",
+            "door: where each caller's folder of files goes, made when missing", Scope::kDoor, &CheckFolderSetting},
+    Setting{"PC_DOOR_IDLE", "1..86400", "300", "door: seconds without a key before the door closes",
+            Scope::kDoor, &CheckIdle},
     Setting{"PC_OPL", "ym3812|nuked", "ym3812", "the OPL2 emulation the music plays on", Scope::kMusic, &OneOf},
 };
 
@@ -131,7 +142,9 @@ bool Built(std::string_view backend) { return FindBackend(backend) != nullptr; }
 
 std::string BackendNames() {
   std::string names;
-  for (const BackendEntry* entry : Backends()) names += (names.empty() ? "" : ", ") + std::string(entry->name);
+  for (const BackendEntry* entry : Backends()) {
+    if (entry->option == nullptr) names += (names.empty() ? "" : ", ") + std::string(entry->name);
+  }
   // The last of the list joined by "or".
   if (const std::size_t comma = names.rfind(", "); comma != std::string::npos) names.replace(comma, 2, " or ");
   return names;

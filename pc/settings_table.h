@@ -13,7 +13,7 @@ namespace pc::settings {
 
 // Who reads a setting: the machine in every backend, one backend, or a
 // program that plays music.
-enum class Scope { kMachine, kHeadless, kTerminal, kWindow, kMusic };
+enum class Scope { kMachine, kHeadless, kTerminal, kWindow, kMusic, kDoor };
 
 struct Setting {
   const char* name;

@@ -2,7 +2,7 @@
 
 namespace pc::terminal {
 
-Input::Input(const char* term, int escDelayMs) : decoder_(term, escDelayMs) {}
+Input::Input(const char* term, int escDelayMs, KeyForms forms) : decoder_(term, escDelayMs, forms) {}
 
 void Input::Feed(std::string_view bytes, std::uint64_t now) {
   keys_.clear();

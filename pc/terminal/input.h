@@ -17,7 +17,7 @@ class Input {
  public:
   static constexpr std::uint64_t kNever = Typist::kNever;
 
-  Input(const char* term, int escDelayMs);
+  Input(const char* term, int escDelayMs, KeyForms forms = KeyForms::kTerminals);
 
   // The bytes of one read at `now` (microseconds on the host's clock): their
   // keys into the keyboard buffer. Ctrl-C is a key, as it was on DOS with

@@ -141,8 +141,8 @@ std::optional<Key> Character(long codepoint, bool ctrl, bool alt) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(const char* term, int escDelayMs)
-    : term_(term != nullptr && *term != '\0' ? term : "xterm"), escDelayMs_(escDelayMs) {}
+KeyDecoder::KeyDecoder(const char* term, int escDelayMs, KeyForms forms)
+    : term_(term != nullptr && *term != '\0' ? term : "xterm"), escDelayMs_(escDelayMs), forms_(forms) {}
 
 // Reading the terminfo entry and building libtermkey's tables takes about as
 // long as the rest of the program's own start: it is done when the first
@@ -364,6 +364,16 @@ void KeyDecoder::EndCsi(std::vector<Key>& keys) {
   // first number (it reads what the sequence before left). Mouse reports are
   // no keys.
   if (!PlainParameters(params) || final == 'M') return;
+  if (forms_ == KeyForms::kBoardClients && params.empty()) {
+    // A board client's editing keys, in the forms libtermkey reads.
+    switch (final) {
+      case 'K': return Hand("\x1b[4~", keys);
+      case '@': return Hand("\x1b[2~", keys);
+      case 'V': return Hand("\x1b[5~", keys);
+      case 'U': return Hand("\x1b[6~", keys);
+      default: break;
+    }
+  }
   const bool letter = (final >= 'A' && final <= 'Z') || (final >= 'a' && final <= 'z');
   if ((!letter || final == 'u') && (params.empty() || params[0] == ';')) return;
   Hand(sequence_, keys);
@@ -374,7 +384,10 @@ void KeyDecoder::EndSs3(std::vector<Key>& keys) {
   if (!kept_) return;
   const char final = sequence_.back();
   const std::string_view params = std::string_view(sequence_).substr(2, sequence_.size() - 3);
-  if (params.empty()) return Hand(sequence_, keys);
+  if (params.empty()) {
+    if (forms_ == KeyForms::kBoardClients && final == 't') return Hand("\x1b[15~", keys);  // a board client's F5
+    return Hand(sequence_, keys);
+  }
   // SS3 with a modifier (ESC O 5 D, ESC O 1;5 P): libtermkey reads only the
   // CSI form of it.
   if (!PlainParameters(params) || std::string_view("ABCDFHPQRS").find(final) == std::string_view::npos) return;

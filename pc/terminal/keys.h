@@ -28,11 +28,16 @@
 
 namespace pc::terminal {
 
+// The forms of keys read besides the terminals' own. Board clients
+// (ANSI-BBS) send End as CSI K, Insert as CSI @, PgUp and PgDn as CSI V and
+// CSI U, and F5 as SS3 t, which are no keys (or others) from a terminal.
+enum class KeyForms { kTerminals, kBoardClients };
+
 class KeyDecoder {
  public:
   // `term` names the terminfo entry (TERM); an unknown one still gets the
   // xterm forms.
-  KeyDecoder(const char* term, int escDelayMs);
+  KeyDecoder(const char* term, int escDelayMs, KeyForms forms = KeyForms::kTerminals);
   ~KeyDecoder();
   KeyDecoder(const KeyDecoder&) = delete;
   KeyDecoder& operator=(const KeyDecoder&) = delete;
@@ -78,6 +83,7 @@ class KeyDecoder {
   std::string term_;
   TermKey* termkey_ = nullptr;
   int escDelayMs_;
+  KeyForms forms_;
   State state_ = State::kGround;
   // The sequence read so far, as long as it is short enough to be a key
   // (kept_); a longer one is only followed to its end.

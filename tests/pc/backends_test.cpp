@@ -19,7 +19,8 @@ TEST(Backends, TheTableHoldsWhatTheBuildRegisteredHeadlessFirst) {
   for (const pc::BackendEntry* entry : backends) {
     EXPECT_EQ(pc::FindBackend(entry->name), entry) << entry->name;
     EXPECT_TRUE(pc::settings::Built(entry->name)) << entry->name;
-    listed += std::string(listed.empty() ? "" : ", ") + entry->name;
+    // One that an option chooses (--door) is no value of PC_BACKEND.
+    if (entry->option == nullptr) listed += std::string(listed.empty() ? "" : ", ") + entry->name;
   }
   if (const std::size_t comma = listed.rfind(", "); comma != std::string::npos) listed.replace(comma, 2, " or ");
   EXPECT_EQ(pc::settings::BackendNames(), listed);

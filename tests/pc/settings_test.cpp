@@ -68,6 +68,11 @@ constexpr BadValue kBadValues[] = {
     {"PC_SCALE", "abc"},
     {"PC_SCREENSHOT_DIR", "/dev/null/x"},
     {"PC_OPL", "bogus"},
+    {"PC_BACKEND", "door"},  // chosen by --door alone
+    {"PC_DOOR_TELNET", "maybe"},
+    {"PC_DOOR_FOLDER", "/dev/null/x"},
+    {"PC_DOOR_IDLE", "0"},
+    {"PC_DOOR_IDLE", "86401"},
 };
 
 class BadSetting : public ::testing::TestWithParam<std::tuple<const char*, BadValue>> {};
