@@ -17,7 +17,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded when first needed (pc/library.h), so not among the libraries the
 # programs link, which the line above finds: said here. dpkg-shlibdeps adds
 # the rest to these.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16 (>= 1.6.2), zlib1g (>= 1:1.1.4)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16 (>= 1.6.2), zlib1g (>= 1:1.1.4), libtelnet2 (>= 0.21)")
 # The summary is the Description's first line, the rest its long form.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Morvantine release kit: an application form and a VGA intro")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Two programs of the group Morvantine (MvT) from the days of MS-DOS,

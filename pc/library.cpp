@@ -36,4 +36,9 @@ Library& Zlib() {
   return zlib;
 }
 
+Library& Telnet() {
+  static Library telnet("libtelnet.so.2", "libtelnet2");
+  return telnet;
+}
+
 }  // namespace pc::library

@@ -37,5 +37,6 @@ class Library {
 
 Library& Png();   // libpng16.so.16
 Library& Zlib();  // libz.so.1
+Library& Telnet();  // libtelnet.so.2, for a door
 
 }  // namespace pc::library

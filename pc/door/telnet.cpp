@@ -3,10 +3,45 @@
 #include <libtelnet.h>
 
 #include <cstring>
-#include <new>
+
+#include "pc/end.h"
+#include "pc/library.h"
 
 namespace pc::door {
 namespace {
+
+// The functions of libtelnet the door calls, from the library loaded when
+// the first caller speaks telnet: a program that is no door loads neither it
+// nor the zlib under it.
+struct Api {
+  decltype(::telnet_init)* init;
+  decltype(::telnet_free)* free;
+  decltype(::telnet_negotiate)* negotiate;
+  decltype(::telnet_recv)* recv;
+  decltype(::telnet_send)* send;
+  decltype(::telnet_ttype_send)* ttype_send;
+
+  bool Complete() const { return init && free && negotiate && recv && send && ttype_send; }
+};
+
+// libtelnet's functions; a door that cannot load it ends before the call.
+const Api& Loaded() {
+  static const Api api = [] {
+    library::Library& telnet = library::Telnet();
+    Api loaded{};
+    if (telnet.Ready()) {
+      loaded = {telnet.Function<decltype(::telnet_init)>("telnet_init"),
+                telnet.Function<decltype(::telnet_free)>("telnet_free"),
+                telnet.Function<decltype(::telnet_negotiate)>("telnet_negotiate"),
+                telnet.Function<decltype(::telnet_recv)>("telnet_recv"),
+                telnet.Function<decltype(::telnet_send)>("telnet_send"),
+                telnet.Function<decltype(::telnet_ttype_send)>("telnet_ttype_send")};
+    }
+    return loaded;
+  }();
+  if (!api.Complete()) throw ProgramEnd{2, library::Telnet().Error()};
+  return api;
+}
 
 // What the server does itself (us) and lets the client do (him).
 const telnet_telopt_t kOptions[] = {
@@ -21,34 +56,34 @@ constexpr std::size_t kLongestType = 40;
 }  // namespace
 
 Telnet::Telnet() {
-  telnet_ = telnet_init(kOptions, &Telnet::Event, 0, this);
-  if (telnet_ == nullptr) throw std::bad_alloc();
+  telnet_ = Loaded().init(kOptions, &Telnet::Event, 0, this);
+  if (telnet_ == nullptr) throw ProgramEnd{2, "libtelnet could not start"};
 }
 
-Telnet::~Telnet() { telnet_free(telnet_); }
+Telnet::~Telnet() { Loaded().free(telnet_); }
 
 void Telnet::Open(std::string& out) {
   out_ = &out;
-  telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_ECHO);
-  telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_SGA);
-  telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_BINARY);
-  telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_BINARY);
-  telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_NAWS);
-  telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_TTYPE);
+  Loaded().negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_ECHO);
+  Loaded().negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_SGA);
+  Loaded().negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_BINARY);
+  Loaded().negotiate(telnet_, TELNET_DO, TELNET_TELOPT_BINARY);
+  Loaded().negotiate(telnet_, TELNET_DO, TELNET_TELOPT_NAWS);
+  Loaded().negotiate(telnet_, TELNET_DO, TELNET_TELOPT_TTYPE);
   out_ = nullptr;
 }
 
 void Telnet::Receive(std::string_view raw, std::string& data, std::string& out) {
   data_ = &data;
   out_ = &out;
-  telnet_recv(telnet_, raw.data(), raw.size());
+  Loaded().recv(telnet_, raw.data(), raw.size());
   data_ = nullptr;
   out_ = nullptr;
 }
 
 void Telnet::Send(std::string_view data, std::string& out) {
   out_ = &out;
-  telnet_send(telnet_, data.data(), data.size());
+  Loaded().send(telnet_, data.data(), data.size());
   out_ = nullptr;
 }
 
@@ -76,7 +111,7 @@ void Telnet::Take(telnet_event_t& event) {
       if (event.iac.cmd == TELNET_SE) dropping_ = false;
       break;
     case TELNET_EV_WILL:
-      if (event.neg.telopt == TELNET_TELOPT_TTYPE) telnet_ttype_send(telnet_);
+      if (event.neg.telopt == TELNET_TELOPT_TTYPE) Loaded().ttype_send(telnet_);
       break;
     case TELNET_EV_TTYPE:
       if (event.ttype.cmd == TELNET_TTYPE_IS && event.ttype.name != nullptr) {
