@@ -74,7 +74,7 @@ start() {
   done
   t capture-pane -p -t "$name"
   cat "$work/$name.err"
-  stop "$name: the title screen did not show"
+  stop "$name: the title screen did not show (exit code: $(cat "$work/$name.rc" 2>/dev/null || echo none))"
 }
 # Waits for the end of the run in window NAME; its exit code must be CODE and
 # the terminal put back.
