@@ -12,6 +12,18 @@ void Main() {
   appgen::RunGenerator();
 }
 
+#ifdef _WIN32
+// The Windows build runs no door (a board's socket is a POSIX descriptor
+// here), and its manual is the kit's README.txt.
+const pc::Description kAppgen{
+    .name = "appgen",
+    .backend = "terminal",
+    .withoutHost = "PC_BACKEND=headless (with PC_KEYS) runs it without a screen",
+    .about = "The Application Generator v2.0 of Morvantine (MvT): a full-screen text-mode questionnaire\n"
+             "that writes your application to the group, named by your initials (XYZ-MVT.APP), in the\n"
+             "current folder. The kit's README.txt tells more.",
+};
+#else
 const pc::Description kAppgen{
     .name = "appgen",
     .backend = "terminal",
@@ -24,6 +36,7 @@ const pc::Description kAppgen{
              "in the caller's folder under PC_DOOR_FOLDER. The manual page tells more: man mvt-appgen.",
     .door = true,
 };
+#endif
 
 }  // namespace
 

@@ -11,7 +11,11 @@ const pc::Description kLoader{
     .arguments = "[/#]",
     .about = "The advertisement intro of Morvantine (MvT): VGA graphics with AdLib music. A key ends\n"
              "the scroller, a second key the title scene. With /# as its last argument the music\n"
+#ifdef _WIN32
+             "player prints its banner line first. The kit's README.txt tells more.",
+#else
              "player prints its banner line first. The manual page tells more: man mvt-loader.",
+#endif
     .playsMusic = true,
 };
 
