@@ -12,28 +12,9 @@ source "$(dirname "$0")/../tmux_server.sh" appgen
 mkdir "$work/terminal" "$work/headless"
 fail() { echo "FAIL: $*"; exit 1; }  # the run cannot go on past a wrong step
 
-# The applicant, as pairs of tmux keys and the same keys in a key script.
-steps=(
-  "-l x" "x"                                   # stops the marquee; discarded
-  "-l ab" "ab" "Enter" "<Enter>"
-  "-l Zed" "Zed" "Enter" "<Enter>" "-l Zed Q" "Zed Q" "Enter" "<Enter>"
-  "-l 5551234567" "5551234567" "Enter" "<Enter>" "-l 5559876543" "5559876543" "Enter" "<Enter>"
-  "-l Detroit, MI" "Detroit, MI" "Enter" "<Enter>"
-  "-l The Pit" "The Pit" "Enter" "<Enter>" "Enter" "<Enter>"   # one personal reference
-  "Enter" "<Enter>"                                               # no board reference
-  "-l Crew" "Crew" "Home" "<Home>" "-l X" "X" "End" "<End>" "BSpace" "<Backspace>" "Enter" "<Enter>" "Enter" "<Enter>"
-  "Down" "<Down>" "Enter" "<Enter>" "Enter" "<Enter>" "Down" "<Down>" "Enter" "<Enter>" "Up" "<Up>" "Enter" "<Enter>"
-  "Enter" "<Enter>" "Space" "<Space>" "Down" "<Down>" "Space" "<Space>" "Enter" "<Enter>"          # ANSi
-  "Down" "<Down>" "Down" "<Down>" "Down" "<Down>" "Down" "<Down>" "Enter" "<Enter>"                 # Writer
-  "-l ANSi" "ANSi" "Enter" "<Enter>" "-l Demos" "Demos" "Left" "<Left>" "DC" "<Del>" "Enter" "<Enter>"
-  "-l zz" "zz" "Escape" "<Esc>"                                                                     # third line: Esc
-  "Up" "<Up>" "Up" "<Up>" "Up" "<Up>" "Up" "<Up>" "Up" "<Up>" "Enter" "<Enter>"                    # Exit Generator
-  "-l Hello" "Hello" "Enter" "<Enter>" "Enter" "<Enter>"
-  "-l q" "q"                                                                                        # leaves the credits
-)
-
-script=""
-for ((i = 1; i < ${#steps[@]}; i += 2)); do script+="${steps[i]}"; done
+# shellcheck source=tests/appgen/applicant_steps.sh
+source "$(dirname "$0")/applicant_steps.sh"
+applicant_steps Home End
 (cd "$work/headless" && PC_BACKEND=headless PC_KEYS="$script" "$appgen") || fail "the headless run failed"
 
 t new-session -d -s run -x 80 -y 25 \

@@ -31,31 +31,11 @@ stop() { echo "FAIL: $*"; exit 1; }  # the run cannot go on past a wrong step
 # environment of its start, not this one's).
 wine_env="WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='"
 
-# The applicant, as pairs of tmux keys and the same keys in a key script.
+# shellcheck source=tests/appgen/applicant_steps.sh
+source "$here/../appgen/applicant_steps.sh"
 # Wine takes tmux's Home and End (ESC [1~, ESC [4~) as no key; xterm's forms
 # of them are typed instead.
-home=$'\e[H' end=$'\e[F'
-steps=(
-  "-l x" "x"                                   # stops the marquee; discarded
-  "-l ab" "ab" "Enter" "<Enter>"
-  "-l Zed" "Zed" "Enter" "<Enter>" "-l Zed Q" "Zed Q" "Enter" "<Enter>"
-  "-l 5551234567" "5551234567" "Enter" "<Enter>" "-l 5559876543" "5559876543" "Enter" "<Enter>"
-  "-l Detroit, MI" "Detroit, MI" "Enter" "<Enter>"
-  "-l The Pit" "The Pit" "Enter" "<Enter>" "Enter" "<Enter>"   # one personal reference
-  "Enter" "<Enter>"                                               # no board reference
-  "-l Crew" "Crew" "-l $home" "<Home>" "-l X" "X" "-l $end" "<End>" "BSpace" "<Backspace>" "Enter" "<Enter>" "Enter" "<Enter>"
-  "Down" "<Down>" "Enter" "<Enter>" "Enter" "<Enter>" "Down" "<Down>" "Enter" "<Enter>" "Up" "<Up>" "Enter" "<Enter>"
-  "Enter" "<Enter>" "Space" "<Space>" "Down" "<Down>" "Space" "<Space>" "Enter" "<Enter>"          # ANSi
-  "Down" "<Down>" "Down" "<Down>" "Down" "<Down>" "Down" "<Down>" "Enter" "<Enter>"                 # Writer
-  "-l ANSi" "ANSi" "Enter" "<Enter>" "-l Demos" "Demos" "Left" "<Left>" "DC" "<Del>" "Enter" "<Enter>"
-  "-l zz" "zz" "Escape" "<Esc>"                                                                     # third line: Esc
-  "Up" "<Up>" "Up" "<Up>" "Up" "<Up>" "Up" "<Up>" "Up" "<Up>" "Enter" "<Enter>"                    # Exit Generator
-  "-l Hello" "Hello" "Enter" "<Enter>" "Enter" "<Enter>"
-  "-l q" "q"                                                                                        # leaves the credits
-)
-
-script=""
-for ((i = 1; i < ${#steps[@]}; i += 2)); do script+="${steps[i]}"; done
+applicant_steps "-l "$'\e[H' "-l "$'\e[F'
 (cd "$work/native" && PC_BACKEND=headless PC_KEYS="$script" "$appgen") || stop "the native run failed"
 
 # Starts COMMAND in the console in a new tmux window NAME, its exit code to
