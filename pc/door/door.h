@@ -4,7 +4,6 @@
 // terminal's key decoder, and the files land in the caller's own folder.
 #pragma once
 
-#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,9 +14,10 @@
 
 namespace pc::door {
 
-// The exit statuses a board logs: the caller hung up, sat idle, or ran out of
-// time on the board.
-inline constexpr int kHungUpCode = 128 + SIGHUP;
+// The exit statuses a board logs: the caller hung up (128 + SIGHUP, as a
+// POSIX shell tells a hang-up, on every host), sat idle, or ran out of time
+// on the board.
+inline constexpr int kHungUpCode = 129;
 inline constexpr int kIdleCode = 124;
 inline constexpr int kTimeUpCode = 125;
 
