@@ -8,7 +8,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "pc/door/channel.h"
 #include "pc/end.h"
@@ -16,8 +20,7 @@
 namespace pc::door {
 namespace {
 
-// Pipes have nothing to wait on: input and room to write are looked for
-// this often.
+// A pipe has no room to write to wait on: it is looked for this often.
 constexpr DWORD kPipeLookMs = 10;
 
 // Winsock, started once for the run.
@@ -29,11 +32,15 @@ void StartWinsock() {
   if (!started) throw ProgramEnd{2, "Winsock could not start"};
 }
 
-// Asked how much has come, as only a socket answers. (Wine 8 answers no
-// getsockopt on a socket a process inherited, though it reads one.)
+// Looked at with select(), which only a socket answers. (Wine 8 answers no
+// getsockopt on a socket a process inherited, though it reads one, and
+// tells how much has come on a pipe as on a socket.)
 bool IsSocket(SOCKET s) {
-  u_long waiting = 0;
-  return ioctlsocket(s, FIONREAD, &waiting) == 0;
+  fd_set reads;
+  FD_ZERO(&reads);
+  FD_SET(s, &reads);
+  timeval now{0, 0};
+  return select(0, &reads, nullptr, nullptr, &now) != SOCKET_ERROR;
 }
 
 bool Waits(int error) { return error == WSAEWOULDBLOCK || error == WSAEINTR || error == WSAEINPROGRESS; }
@@ -99,13 +106,19 @@ class Socket final : public Channel {
   bool writeFile_ = false;
 };
 
+// A pipe cannot be waited on, and not every one can be looked into without
+// reading it (Wine's pipes of the host answer no PeekNamedPipe): a thread
+// reads it as bytes come, into a queue the door takes them from. The queue
+// is bounded, so that a flood waits in the pipe. The thread is left to the
+// end of the process, blocked in its read, sharing only the queue.
 class Pipes final : public Channel {
  public:
-  Pipes(HANDLE in, HANDLE out) : in_(in), out_(out) {
+  Pipes(HANDLE in, HANDLE out) : queue_(std::make_shared<Queue>()), out_(out) {
     // A pipe that can be told not to wait takes what fits and no more;
-    // another one (Wine's pipes of the host) is written as it takes it.
+    // another one (Wine's) is written as it takes it.
     DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
     noWait_ = SetNamedPipeHandleState(out_, &mode, nullptr, nullptr) != 0;
+    std::thread(&Pipes::Reader, queue_, in).detach();
   }
 
   ~Pipes() override {
@@ -116,12 +129,14 @@ class Pipes final : public Channel {
   bool socket() const override { return false; }
 
   long long Read(char* buffer, std::size_t size) override {
-    DWORD waiting = 0;
-    if (!PeekNamedPipe(in_, nullptr, 0, nullptr, &waiting, nullptr)) return -1;  // the board's end has closed
-    if (waiting == 0) return 0;
-    DWORD read = 0;
-    if (!ReadFile(in_, buffer, static_cast<DWORD>(std::min<std::size_t>(size, waiting)), &read, nullptr)) return -1;
-    return read;
+    std::lock_guard<std::mutex> lock(queue_->mutex);
+    std::string& bytes = queue_->bytes;
+    if (bytes.empty()) return queue_->ended ? -1 : 0;
+    const std::size_t n = std::min(size, bytes.size());
+    bytes.copy(buffer, n);
+    bytes.erase(0, n);
+    queue_->room.notify_one();
+    return static_cast<long long>(n);
   }
 
   long long Write(const char* data, std::size_t size) override {
@@ -131,12 +146,48 @@ class Pipes final : public Channel {
   }
 
   void Wait(int ms, bool input, bool output) override {
-    const DWORD step = input || output ? kPipeLookMs : INFINITE;
-    Sleep(ms < 0 ? step : std::min(step, static_cast<DWORD>(ms)));
+    if (!input) {
+      const DWORD step = output ? kPipeLookMs : INFINITE;
+      Sleep(ms < 0 ? step : std::min(step, static_cast<DWORD>(ms)));
+      return;
+    }
+    std::unique_lock<std::mutex> lock(queue_->mutex);
+    const auto ready = [this] { return !queue_->bytes.empty() || queue_->ended; };
+    if (ms < 0) {
+      queue_->come.wait(lock, ready);
+    } else {
+      queue_->come.wait_for(lock, std::chrono::milliseconds(ms), ready);
+    }
   }
 
  private:
-  HANDLE in_, out_;
+  struct Queue {
+    std::mutex mutex;
+    std::condition_variable come, room;
+    std::string bytes;
+    bool ended = false;
+  };
+  static constexpr std::size_t kQueued = 64 << 10;
+
+  static void Reader(std::shared_ptr<Queue> queue, HANDLE in) {
+    char buffer[4096];
+    for (;;) {
+      DWORD read = 0;
+      const bool ok = ReadFile(in, buffer, sizeof buffer, &read, nullptr) != 0;
+      std::unique_lock<std::mutex> lock(queue->mutex);
+      if (!ok || read == 0) {  // the board's end has closed
+        queue->ended = true;
+        queue->come.notify_one();
+        return;
+      }
+      queue->bytes.append(buffer, read);
+      queue->come.notify_one();
+      queue->room.wait(lock, [&] { return queue->bytes.size() < kQueued; });
+    }
+  }
+
+  std::shared_ptr<Queue> queue_;
+  HANDLE out_;
   bool noWait_ = false;
 };
 
@@ -163,7 +214,7 @@ std::unique_ptr<Channel> OpenChannel(int handle) {
     return std::make_unique<Pipes>(in, out);
   }
   if (GetFileType(in) == FILE_TYPE_CHAR || GetFileType(out) == FILE_TYPE_CHAR) {
-    Refuse("standard input and output are a console, not a caller's connection: a board starts the door with "
+    Refuse("standard input and output are a console (or a device), not a caller's connection: a board starts the door with "
            "DOOR32.SYS naming the caller's socket (comm type 2 and its handle) or with pipes; to fill the form "
            "in here, run mvt-appgen.exe without --door");
   }
