@@ -24,7 +24,8 @@ inline constexpr int kTimeUpCode = 125;
 inline constexpr std::uint64_t kDefaultIdleSeconds = 300;
 
 struct Settings {
-  // Telnet on a socket, plain bytes on a terminal or a pipe, unless forced.
+  // Telnet on a socket, plain bytes on a terminal or a pipe, unless forced
+  // (plain bytes on a socket too in the Windows build, which has no telnet).
   enum class Telnet { kBySocket, kOn, kOff } telnet = Telnet::kBySocket;
   std::string folder;  // where the callers' folders are; empty: the current one
   std::uint64_t idleSeconds = kDefaultIdleSeconds;

@@ -755,17 +755,21 @@ def windows_dropfiles():
     # Started by hand: a handle that is no socket, and a drop file naming
     # standard input and output that are neither a socket nor pipes.
     by_hand = [
-        ("handle not a socket", door32().replace("\r\n0\r\n", "\r\n1564\r\n", 1), "handle 1564 is no socket"),
-        ("no connection on standard input and output", door32(), "standard input and output are"),
-        ("missing", None, "cannot read it"),
+        ("handle not a socket", door32().replace("\r\n0\r\n", "\r\n1564\r\n", 1), "handle 1564 is no socket", {}),
+        ("no connection on standard input and output", door32(), "standard input and output are", {}),
+        ("missing", None, "cannot read it", {}),
+        ("telnet asked of a build without it", door32(), "libtelnet is not in the Windows build",
+         {"PC_DOOR_TELNET": "yes"}),
     ]
-    for what, text, told in by_hand:
+    for what, text, told, env in by_hand:
         with tempfile.TemporaryDirectory() as work:
             drop = Path(work) / "door32.sys"
             if text is not None:
                 drop.write_text(text)
-            proc = subprocess.run(["wine", APPGEN_EXE, "--door", str(drop)], cwd=work, stdin=subprocess.DEVNULL,
-                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+            # The telnet case on pipes, which the door would otherwise take.
+            given = {"input": b""} if env else {"stdin": subprocess.DEVNULL}
+            proc = subprocess.run(["wine", APPGEN_EXE, "--door", str(drop)], cwd=work, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, timeout=60, env=dict(os.environ, **env), **given)
             errors = proc.stderr.decode(errors="replace")
             if proc.returncode != 2 or told not in errors or proc.stdout:
                 fault(f"on Windows, {what}: status {proc.returncode}, sent {proc.stdout[:40]!r}, told {errors!r}")
