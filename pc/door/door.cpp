@@ -319,10 +319,9 @@ std::string CallerFolder(const std::string& folder, const DropFile& drop) {
 
 std::unique_ptr<Backend> Make(const Settings& settings, const DropFile& drop) {
   std::unique_ptr<Channel> channel = OpenChannel(drop.handle);
-  const Protocol protocol = settings.telnet == Settings::Telnet::kOn                    ? Protocol::kTelnet
-                            : settings.telnet == Settings::Telnet::kOff                 ? Protocol::kPlain
-                            : channel->socket() && kTelnetOnSockets ? Protocol::kTelnet
-                                                                                          : Protocol::kPlain;
+  const bool telnet = settings.telnet == Settings::Telnet::kOn ||
+                      (settings.telnet == Settings::Telnet::kBySocket && channel->socket() && kTelnetOnSockets);
+  const Protocol protocol = telnet ? Protocol::kTelnet : Protocol::kPlain;
   return std::make_unique<DoorBackend>(settings, drop, std::move(channel), protocol);
 }
 

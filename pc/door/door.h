@@ -38,7 +38,7 @@ Settings ReadSettings();
 // The folder of a caller's files: the user record's number under `folder`.
 std::string CallerFolder(const std::string& folder, const DropFile& drop);
 
-// The door for the caller of `drop`; a handle that names no open descriptor
+// The door for the caller of `drop`; a handle that names no connection
 // ends the program (status 2).
 std::unique_ptr<Backend> Make(const Settings& settings, const DropFile& drop);
 
