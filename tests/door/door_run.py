@@ -391,6 +391,9 @@ class Door:
                 self.caller.take(0.05)
             else:
                 time.sleep(0.02)
+        # When it ended: the standard error read below may stay open longer
+        # (Wine's server, started with it, outlives the program a while).
+        self.ended = time.monotonic()
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
@@ -724,7 +727,7 @@ def windows_hangup():
             door.sock.close()
             door.caller.closed = True
             code, errors = door.end(limit=30)
-            took = time.monotonic() - left
+            took = door.ended - left
             what = f"on Windows, hang-up ({way}) at the {screen}"
             if code != 128 + signal.SIGHUP or "hung up" not in errors:
                 fault(f"{what}: exit status {code}: {errors!r}")
