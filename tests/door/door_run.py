@@ -31,7 +31,8 @@ it accepts the caller's connection and starts the door with the socket
 inherited, its handle in the DOOR32.SYS. The Windows build speaks plain bytes
 on a socket. Scenarios: windows_socket (a whole application over the
 inherited socket), windows_pipes (over standard input and output as pipes),
-windows_hangup (the caller leaves mid-form, by closing and by a reset),
+windows_hangup (the caller leaves mid-form, by closing, by a reset and by a
+write that fails),
 windows_dropfiles (bad drop files and connections, refused before anything
 is sent).
 """
@@ -715,16 +716,23 @@ def windows_hangup():
     full = keys(script("role_twice.keys"))
     applicant = len(keys(script("applicant.keys")))
     expected = reference("role_twice.keys")
-    for screen, cut, way in [("applicant form", 4, "close"), ("role's questions", 4 + applicant + 5, "reset")]:
+    cases = [("applicant form", 4, "close"), ("role's questions", 4 + applicant + 5, "reset"),
+             ("applicant form", 4, "write fails")]
+    for screen, cut, way in cases:
         before = len(faults)
         with tempfile.TemporaryDirectory() as work:
-            door = Door(work, door32(), how="launcher")
+            door = Door(work, door32(), how="wine pipes" if way == "write fails" else "launcher")
             play(door.caller, full[:cut])
             door.caller.quiet()
             left = time.monotonic()
-            if way == "reset":
-                door.sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-            door.sock.close()
+            if way == "write fails":
+                # The board stops reading: the screen a key makes cannot be written.
+                os.close(door.pipes[1])
+                os.write(door.pipes[0], b" ")
+            else:
+                if way == "reset":
+                    door.sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                door.sock.close()
             door.caller.closed = True
             code, errors = door.end(limit=30)
             took = door.ended - left
