@@ -12,18 +12,6 @@ void Main() {
   appgen::RunGenerator();
 }
 
-#ifdef _WIN32
-// The Windows build runs no door (a board's socket is a POSIX descriptor
-// here), and its manual is the kit's README.txt.
-const pc::Description kAppgen{
-    .name = "appgen",
-    .backend = "terminal",
-    .withoutHost = "PC_BACKEND=headless (with PC_KEYS) runs it without a screen",
-    .about = "The Application Generator v2.0 of Morvantine (MvT): a full-screen text-mode questionnaire\n"
-             "that writes your application to the group, named by your initials (XYZ-MVT.APP), in the\n"
-             "current folder. The kit's README.txt tells more.",
-};
-#else
 const pc::Description kAppgen{
     .name = "appgen",
     .backend = "terminal",
@@ -33,10 +21,13 @@ const pc::Description kAppgen{
              "that writes your application to the group, named by your initials (XYZ-MVT.APP), in the\n"
              "current folder. A board runs it as a door with --door and the caller's drop file\n"
              "(DOOR32.SYS or DOOR.SYS): the caller fills it in over the connection, and the file lands\n"
+#ifdef _WIN32
+             "in the caller's folder under PC_DOOR_FOLDER. The kit's README.txt tells more.",
+#else
              "in the caller's folder under PC_DOOR_FOLDER. The manual page tells more: man mvt-appgen.",
+#endif
     .door = true,
 };
-#endif
 
 }  // namespace
 

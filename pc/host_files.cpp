@@ -64,6 +64,10 @@ bool Replace(const std::string& from, const std::string& to) {
 
 void Remove(const char* path) { ::unlink(path); }
 
+bool MakeFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+
+bool EnterFolder(const std::string& path) { return ::chdir(path.c_str()) == 0; }
+
 std::string FolderIdentity(const std::string& folder) {
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0) return {};

@@ -31,6 +31,10 @@ bool Replace(const std::string& from, const std::string& to);
 // Removes a file. Safe in a signal handler (and in the console's control
 // handler on Windows, while the file may still be open).
 void Remove(const char* path);
+// Makes a folder (EEXIST where something stands at the name already).
+bool MakeFolder(const std::string& path);
+// Makes the folder the current one, where the program's relative names lead.
+bool EnterFolder(const std::string& path);
 // The identity of the folder, the same however it is named ("" when it
 // cannot be told).
 std::string FolderIdentity(const std::string& folder);

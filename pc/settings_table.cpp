@@ -119,8 +119,14 @@ constexpr std::array kTable = {
             Scope::kWindow, &CheckScale},
     Setting{"PC_SCREENSHOT_DIR", "FOLDER", "the current folder", "window: where Print Screen saves PNGs, made when missing",
             Scope::kWindow, &CheckFolderSetting},
+#ifdef _WIN32
+    // The Windows build links no libtelnet: "yes" ends the door at its start.
+    Setting{"PC_DOOR_TELNET", "yes|no", "no: this build speaks no telnet",
+            "door: whether to speak telnet with the caller", Scope::kDoor, &OneOf},
+#else
     Setting{"PC_DOOR_TELNET", "yes|no", "yes on a socket, no on a terminal or a pipe",
             "door: whether to speak telnet with the caller", Scope::kDoor, &OneOf},
+#endif
     Setting{"PC_DOOR_FOLDER", "FOLDER", "the current folder",
             "door: where each caller's folder of files goes, made when missing", Scope::kDoor, &CheckFolderSetting},
     Setting{"PC_DOOR_IDLE", "1..86400", "300", "door: seconds without a key before the door closes",

@@ -1,9 +1,5 @@
 #include "pc/door/door.h"
 
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -13,6 +9,7 @@
 #include "pc/display.h"
 #include "pc/end.h"
 #include "pc/host_clock.h"
+#include "pc/host_files.h"
 #include "pc/keyboard.h"
 #include "pc/settings.h"
 #include "pc/door/ansi.h"
@@ -22,6 +19,15 @@
 
 namespace pc::door {
 namespace {
+
+#ifdef _WIN32
+// The Windows build links no libtelnet yet: a socket carries plain bytes, as
+// from the boards that have spoken telnet with the caller before they start
+// a door; PC_DOOR_TELNET=yes is refused there (telnet.cpp).
+constexpr bool kTelnetOnSockets = false;
+#else
+constexpr bool kTelnetOnSockets = true;
+#endif
 
 constexpr std::uint64_t kSecond = 1000000;
 // Refreshes come at least this far apart: a fade reaches the caller as the
@@ -63,10 +69,10 @@ std::uint64_t WarningAt(std::uint64_t end, std::uint64_t length) {
 
 class DoorBackend final : public Backend {
  public:
-  DoorBackend(const Settings& settings, const DropFile& drop, int in, int out, Protocol protocol)
+  DoorBackend(const Settings& settings, const DropFile& drop, std::unique_ptr<Channel> channel, Protocol protocol)
       : settings_(settings),
         drop_(drop),
-        link_(in, out, protocol),
+        link_(std::move(channel), protocol),
         composer_(terminal::ColourMode::kBasic16),
         input_("xterm", settings.escDelayMs, terminal::KeyForms::kBoardClients) {}
 
@@ -134,10 +140,10 @@ class DoorBackend final : public Backend {
   void EnterCallerFolder() {
     if (!settings_.folder.empty()) settings::MakeFolder("PC_DOOR_FOLDER", settings_.folder);
     const std::string folder = CallerFolder(settings_.folder, drop_);
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+    if (!host_files::MakeFolder(folder) && errno != EEXIST) {
       throw ProgramEnd{2, "cannot make the caller's folder " + folder + ": " + std::strerror(errno)};
     }
-    if (::chdir(folder.c_str()) != 0) {
+    if (!host_files::EnterFolder(folder)) {
       throw ProgramEnd{2, "cannot enter the caller's folder " + folder + ": " + std::strerror(errno)};
     }
   }
@@ -200,10 +206,7 @@ class DoorBackend final : public Backend {
     const std::uint64_t now = Now();
     int timeout = -1;
     if (until != kNever) timeout = static_cast<int>(std::min<std::uint64_t>((until > now ? until - now : 0) + 999, kSecond) / 1000);
-    const int in = keyboard::Count() < kTypeAhead ? link_.in() : -1;
-    pollfd fds[2] = {{in, POLLIN, 0}, {link_.Busy() ? link_.out() : -1, POLLOUT, 0}};
-    const int ready = ::poll(fds, 2, timeout);
-    if (ready > 0 && fds[1].revents != 0) link_.Flush();
+    link_.Wait(timeout, keyboard::Count() < kTypeAhead);
   }
 
   // One screen on its way at a time: while the caller is still taking the
@@ -315,20 +318,11 @@ std::string CallerFolder(const std::string& folder, const DropFile& drop) {
 }
 
 std::unique_ptr<Backend> Make(const Settings& settings, const DropFile& drop) {
-  int in = STDIN_FILENO, out = STDOUT_FILENO;
-  if (drop.handle >= 0) {
-    struct stat st {};
-    if (::fstat(drop.handle, &st) != 0) {
-      throw ProgramEnd{2, "the drop file's handle " + std::to_string(drop.handle) +
-                              " is no open connection (" + std::strerror(errno) + ")"};
-    }
-    in = out = drop.handle;
-  }
-  const Protocol protocol = settings.telnet == Settings::Telnet::kOn    ? Protocol::kTelnet
-                            : settings.telnet == Settings::Telnet::kOff ? Protocol::kPlain
-                            : IsSocket(out)                               ? Protocol::kTelnet
-                                                                          : Protocol::kPlain;
-  return std::make_unique<DoorBackend>(settings, drop, in, out, protocol);
+  std::unique_ptr<Channel> channel = OpenChannel(drop.handle);
+  const bool telnet = settings.telnet == Settings::Telnet::kOn ||
+                      (settings.telnet == Settings::Telnet::kBySocket && channel->socket() && kTelnetOnSockets);
+  const Protocol protocol = telnet ? Protocol::kTelnet : Protocol::kPlain;
+  return std::make_unique<DoorBackend>(settings, drop, std::move(channel), protocol);
 }
 
 }  // namespace pc::door

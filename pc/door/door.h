@@ -4,7 +4,6 @@
 // terminal's key decoder, and the files land in the caller's own folder.
 #pragma once
 
-#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,16 +14,18 @@
 
 namespace pc::door {
 
-// The exit statuses a board logs: the caller hung up, sat idle, or ran out of
-// time on the board.
-inline constexpr int kHungUpCode = 128 + SIGHUP;
+// The exit statuses a board logs: the caller hung up (128 + SIGHUP, as a
+// POSIX shell tells a hang-up, on every host), sat idle, or ran out of time
+// on the board.
+inline constexpr int kHungUpCode = 129;
 inline constexpr int kIdleCode = 124;
 inline constexpr int kTimeUpCode = 125;
 
 inline constexpr std::uint64_t kDefaultIdleSeconds = 300;
 
 struct Settings {
-  // Telnet on a socket, plain bytes on a terminal or a pipe, unless forced.
+  // Telnet on a socket, plain bytes on a terminal or a pipe, unless forced
+  // (plain bytes on a socket too in the Windows build, which has no telnet).
   enum class Telnet { kBySocket, kOn, kOff } telnet = Telnet::kBySocket;
   std::string folder;  // where the callers' folders are; empty: the current one
   std::uint64_t idleSeconds = kDefaultIdleSeconds;
@@ -37,7 +38,7 @@ Settings ReadSettings();
 // The folder of a caller's files: the user record's number under `folder`.
 std::string CallerFolder(const std::string& folder, const DropFile& drop);
 
-// The door for the caller of `drop`; a handle that names no open descriptor
+// The door for the caller of `drop`; a handle that names no connection
 // ends the program (status 2).
 std::unique_ptr<Backend> Make(const Settings& settings, const DropFile& drop);
 

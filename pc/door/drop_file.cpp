@@ -1,14 +1,12 @@
 #include "pc/door/drop_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "pc/end.h"
+#include "pc/host_files.h"
 
 namespace pc::door {
 namespace {
@@ -148,26 +146,27 @@ DropFile ReadDropFile(const std::string& path) {
   const auto refuse = [&](const std::string& why) -> ProgramEnd {
     return ProgramEnd{2, "--door " + path + ": " + why + "; the board writes the drop file and names it"};
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // The host's own file calls: a UTF-8 name on every host, and only a
+  // regular file read (never a link, a pipe or a device).
+  const int fd = host_files::OpenRegular(path);
   if (fd < 0) throw refuse(std::string("cannot read it: ") + std::strerror(errno));
   std::string text;
   char buffer[4096];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
+    const long long n = host_files::Read(fd, buffer, sizeof buffer);
     if (n < 0) {
       const int err = errno;
-      ::close(fd);
+      host_files::Close(fd);
       throw refuse(std::string("cannot read it: ") + std::strerror(err));
     }
     if (n == 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
     if (text.size() > kLimit) {
-      ::close(fd);
+      host_files::Close(fd);
       throw refuse("it is longer than a drop file is");
     }
   }
-  ::close(fd);
+  host_files::Close(fd);
   std::string why;
   const std::optional<DropFile> drop = ParseDropFile(text, why);
   if (!drop) throw refuse(why);

@@ -1,14 +1,6 @@
 #include "pc/door/link.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <termios.h>
-#include <time.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <chrono>
 
 namespace pc::door {
 namespace {
@@ -21,35 +13,10 @@ constexpr int kReadsALook = 16;
 // counts as gone rather than grow the queue.
 constexpr std::size_t kMostPending = 1 << 20;
 
-bool Gone(int err) { return err != EAGAIN && err != EWOULDBLOCK && err != EINTR; }
-
 }  // namespace
 
-bool IsSocket(int fd) {
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
-}
-
-Link::Link(int in, int out, Protocol protocol) : in_(in), out_(out), socket_(IsSocket(out)) {
+Link::Link(std::unique_ptr<Channel> channel, Protocol protocol) : channel_(std::move(channel)) {
   if (protocol == Protocol::kTelnet) telnet_ = std::make_unique<Telnet>();
-  // A socket is written with send()'s own flag; anything else is made
-  // non-blocking for the run.
-  if (!socket_) {
-    outFlags_ = ::fcntl(out_, F_GETFL);
-    if (outFlags_ >= 0) ::fcntl(out_, F_SETFL, outFlags_ | O_NONBLOCK);
-  }
-  // A terminal (a board's pseudo-terminal) passes every byte as it comes,
-  // echoes nothing and makes no signal of Ctrl-C, for the run.
-  if (::isatty(in_) && ::tcgetattr(in_, &modes_) == 0) {
-    termios raw = modes_;
-    cfmakeraw(&raw);
-    rawMode_ = ::tcsetattr(in_, TCSANOW, &raw) == 0;
-  }
-}
-
-Link::~Link() {
-  if (rawMode_) ::tcsetattr(in_, TCSANOW, &modes_);
-  if (outFlags_ >= 0) ::fcntl(out_, F_SETFL, outFlags_);
 }
 
 void Link::Open() {
@@ -63,14 +30,12 @@ void Link::Open() {
 bool Link::Read(std::string& typed) {
   char buffer[kReadBytes];
   for (int reads = 0; reads < kReadsALook && !hungUp_; ++reads) {
-    pollfd fd{in_, POLLIN, 0};
-    if (::poll(&fd, 1, 0) <= 0) break;
-    const ssize_t n = ::read(in_, buffer, sizeof buffer);
-    if (n == 0 || (n < 0 && Gone(errno))) {
+    const long long n = channel_->Read(buffer, sizeof buffer);
+    if (n < 0) {
       hungUp_ = true;
       break;
     }
-    if (n < 0) break;
+    if (n == 0) break;
     const std::string_view raw(buffer, static_cast<std::size_t>(n));
     if (telnet_) {
       data_.clear();
@@ -116,14 +81,9 @@ void Link::Send(std::string_view bytes) {
 
 bool Link::Flush() {
   while (!hungUp_ && sent_ < pending_.size()) {
-    const char* data = pending_.data() + sent_;
-    const std::size_t size = pending_.size() - sent_;
-    const ssize_t n = socket_ ? ::send(out_, data, size, MSG_DONTWAIT | MSG_NOSIGNAL) : ::write(out_, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (Gone(errno)) hungUp_ = true;
-      break;
-    }
+    const long long n = channel_->Write(pending_.data() + sent_, pending_.size() - sent_);
+    if (n < 0) hungUp_ = true;
+    if (n <= 0) break;
     sent_ += static_cast<std::size_t>(n);
   }
   if (sent_ == pending_.size() || hungUp_) {
@@ -133,16 +93,18 @@ bool Link::Flush() {
   return !Busy();
 }
 
+void Link::Wait(int ms, bool input) {
+  channel_->Wait(ms, input, Busy());
+  if (Busy()) Flush();
+}
+
 void Link::Drain(int ms) {
-  timespec start{};
-  clock_gettime(CLOCK_MONOTONIC, &start);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
   while (!Flush() && !hungUp_) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const long spent = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-    if (spent >= ms) return;
-    pollfd fd{out_, POLLOUT, 0};
-    ::poll(&fd, 1, static_cast<int>(ms - spent));
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) return;
+    channel_->Wait(static_cast<int>(left), false, true);
   }
 }
 

@@ -159,6 +159,22 @@ void Remove(const char* path) {
   if (Wide(path, name, kWideName)) DeleteFileW(name);
 }
 
+bool MakeFolder(const std::string& path) {
+  wchar_t name[kWideName];
+  if (!Wide(path.c_str(), name, kWideName)) return false;
+  if (CreateDirectoryW(name, nullptr)) return true;
+  Failed();
+  return false;
+}
+
+bool EnterFolder(const std::string& path) {
+  wchar_t name[kWideName];
+  if (!Wide(path.c_str(), name, kWideName)) return false;
+  if (SetCurrentDirectoryW(name)) return true;
+  Failed();
+  return false;
+}
+
 std::string FolderIdentity(const std::string& folder) {
   wchar_t name[kWideName];
   if (!Wide(folder.c_str(), name, kWideName)) return {};

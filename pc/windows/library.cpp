@@ -1,6 +1,8 @@
 // On Windows libpng and zlib are linked into each program, as there is no
 // system copy of them to load: each library is there from the start, and its
-// functions are those of this table, the ones the programs call.
+// functions are those of this table, the ones the programs call. libtelnet
+// is not linked in yet: the door asked to speak telnet is told it has none
+// of its functions.
 #include "pc/library.h"
 
 #include <png.h>
@@ -37,9 +39,11 @@ const Linked kLinked[] = {
 
 }  // namespace
 
+// A library of no package (libtelnet) is not linked in.
 bool Library::Ready() {
   tried_ = true;
-  return true;
+  if (package_ == nullptr) error_ = std::string(soname_) + " is not in the Windows build";
+  return package_ != nullptr;
 }
 
 void* Library::Address(const char* name) {
@@ -58,6 +62,11 @@ Library& Png() {
 Library& Zlib() {
   static Library zlib("zlib", "linked in");
   return zlib;
+}
+
+Library& Telnet() {
+  static Library telnet("libtelnet", nullptr);
+  return telnet;
 }
 
 }  // namespace pc::library

@@ -51,4 +51,6 @@ link_libraries(mvt_windows_maths)
 add_link_options(LINKER:-u,sin LINKER:-u,pow LINKER:-u,log10)
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/pc/web/adplug ${CMAKE_BINARY_DIR}/adplug)
+# libtermkey, for the door's key decoder, from Debian's sources (termkey/).
+add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/termkey ${CMAKE_BINARY_DIR}/termkey)
 target_link_libraries(mvt_adplug INTERFACE web_adplug)

@@ -3,6 +3,7 @@
 test's own on the other end of the connection.
 
 Usage: door_run.py APPGEN FIXTURES SCENARIO
+       door_run.py --windows LAUNCHER APPGEN_EXE APPGEN FIXTURES SCENARIO
 
 The client answers the door's offers as a telnet client does (DO ECHO, DO
 SUPPRESS-GO-AHEAD, BINARY both ways, its window and its type), checks that
@@ -23,6 +24,17 @@ minutes left of a DOOR.SYS), subnegotiation (endless and malformed ones
 before the keys), flood (a paste far larger than any field), callers (two
 callers with the same initials on two nodes at once), dropfiles (a table of
 missing, short and foreign drop files, and a handle that is not open).
+
+With --windows, mvt-appgen.exe is the door, under Wine, and APPGEN the native
+program whose files it must write. The board is LAUNCHER (door_launcher.exe):
+it accepts the caller's connection and starts the door with the socket
+inherited, its handle in the DOOR32.SYS. The Windows build speaks plain bytes
+on a socket. Scenarios: windows_socket (a whole application over the
+inherited socket), windows_pipes (over standard input and output as pipes),
+windows_hangup (the caller leaves mid-form, by closing, by a reset and by a
+write that fails),
+windows_dropfiles (bad drop files and connections, refused before anything
+is sent).
 """
 import os
 import re
@@ -36,9 +48,14 @@ import tempfile
 import time
 from pathlib import Path
 
-APPGEN = os.path.realpath(sys.argv[1])
-FIXTURES = Path(sys.argv[2])
-SCENARIO = sys.argv[3]
+ARGS = sys.argv[1:]
+LAUNCHER = APPGEN_EXE = None
+if ARGS[0] == "--windows":
+    LAUNCHER, APPGEN_EXE = os.path.realpath(ARGS[1]), os.path.realpath(ARGS[2])
+    ARGS = ARGS[3:]
+APPGEN = os.path.realpath(ARGS[0])
+FIXTURES = Path(ARGS[1])
+SCENARIO = ARGS[2]
 
 IAC, DONT, DO, WONT, WILL, SB, SE, NOP = 255, 254, 253, 252, 251, 250, 240, 241
 ECHO, SGA, BINARY, TTYPE, NAWS = 1, 3, 0, 24, 31
@@ -308,7 +325,24 @@ class Door:
         environment.pop("PC_BACKEND", None)
         environment.update(env or {})
         self.started = time.monotonic()
-        if how == "handle":
+        if how == "launcher":  # a board on Windows, under Wine: the socket inherited
+            self.proc = subprocess.Popen(["wine", LAUNCHER, "0", str(self.drop), APPGEN_EXE], cwd=self.board,
+                                         env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                         stderr=subprocess.PIPE)
+            told = self.proc.stdout.readline().split()
+            self.sock = socket.create_connection(("127.0.0.1", int(told[1]) if len(told) == 2 else 1))
+            self.caller = Caller(self.sock.fileno(), self.sock.fileno(), telnet=False)
+        elif how == "wine pipes":  # the same, on standard input and output
+            to_door_r, to_door_w = os.pipe()
+            from_door_r, from_door_w = os.pipe()
+            self.proc = subprocess.Popen(["wine", APPGEN_EXE, "--door", str(self.drop)], cwd=self.board,
+                                         env=environment, stdin=to_door_r, stdout=from_door_w, stderr=subprocess.PIPE)
+            os.close(to_door_r)
+            os.close(from_door_w)
+            self.sock = None
+            self.pipes = (to_door_w, from_door_r)
+            self.caller = Caller(from_door_r, to_door_w, telnet=False)
+        elif how == "handle":
             door_end, caller_end = socket.socketpair()
             fd = door_end.fileno()
             self.drop.write_text(drop_text.replace("\r\n0\r\n", f"\r\n{fd}\r\n", 1))
@@ -343,6 +377,12 @@ class Door:
             self.sock = None
             self.pipes = (to_door_w, from_door_r)
             self.caller = Caller(from_door_r, to_door_w, telnet=False)
+        if how in ("launcher", "wine pipes"):
+            # Wine takes a while to start the door: the keys wait for its
+            # first screen, so that a lone Esc is not typed together with the
+            # keys after it.
+            while not self.caller.screen and not self.caller.closed:
+                self.caller.take(0.05)
 
     def end(self, limit=240.0):
         """Waits for the door to end, reading what it sends; its exit status and standard error."""
@@ -352,6 +392,9 @@ class Door:
                 self.caller.take(0.05)
             else:
                 time.sleep(0.02)
+        # When it ended: the standard error read below may stay open longer
+        # (Wine's server, started with it, outlives the program a while).
+        self.ended = time.monotonic()
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
@@ -649,6 +692,105 @@ def dropfiles():
     ok(before, "every bad drop file refused with status 2 before anything was sent")
 
 
-{"stdio": stdio, "hangup": hangup, "idle": idle, "time": time_left,
+# ------------------------------------------------------------------ on Windows
+
+def windows_whole(how):
+    """A whole application through the Windows door, the file the native program's."""
+    before = len(faults)
+    with tempfile.TemporaryDirectory() as work:
+        door = Door(work, door32(), how=how)
+        play(door.caller, keys(script("every_role.keys")))
+        code, errors = door.end()
+        if code != 0:
+            fault(f"{how}: exit status {code}: {errors}")
+        expect_file(door, 17, "every_role.keys", how)
+        if door.files() != ["17/ab-MVT.APP"]:
+            fault(f"{how}: files {door.files()}")
+        if door.caller.offers:
+            fault(f"{how}: telnet offers {door.caller.offers} from a door of plain bytes")
+        door.caller.check_ansi_bbs(how)
+        ok(before, f"on Windows ({how}): {len(door.caller.screen)} bytes of screen, the file as the native program's")
+
+
+def windows_hangup():
+    full = keys(script("role_twice.keys"))
+    applicant = len(keys(script("applicant.keys")))
+    expected = reference("role_twice.keys")
+    cases = [("applicant form", 4, "close"), ("role's questions", 4 + applicant + 5, "reset"),
+             ("applicant form", 4, "write fails")]
+    for screen, cut, way in cases:
+        before = len(faults)
+        with tempfile.TemporaryDirectory() as work:
+            door = Door(work, door32(), how="wine pipes" if way == "write fails" else "launcher")
+            play(door.caller, full[:cut])
+            door.caller.quiet()
+            left = time.monotonic()
+            if way == "write fails":
+                # The board stops reading: the screen a key makes cannot be written.
+                os.close(door.pipes[1])
+                os.write(door.pipes[0], b" ")
+            else:
+                if way == "reset":
+                    door.sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                door.sock.close()
+            door.caller.closed = True
+            code, errors = door.end(limit=30)
+            took = door.ended - left
+            what = f"on Windows, hang-up ({way}) at the {screen}"
+            if code != 128 + signal.SIGHUP or "hung up" not in errors:
+                fault(f"{what}: exit status {code}: {errors!r}")
+            stray = [f for f in door.files() if Path(f).name.startswith(".")]
+            if stray:
+                fault(f"{what}: left {stray}")
+            path = door.work / "applications" / "17" / "ab-MVT.APP"
+            if path.exists() and not expected.startswith(path.read_bytes()):
+                fault(f"{what}: the file is not a whole state of the application")
+            ok(before, f"{what}: ended {took:.2f} s after, status {code}")
+
+
+def windows_dropfiles():
+    before = len(faults)
+    # The launcher writes the first two lines (comm type 2, the handle) over
+    # whatever stands there; the rest is the case's.
+    through_launcher = [
+        ("short DOOR32.SYS", "2\r\n0\r\n38400\r\n", "3 lines"),
+        ("record not a number", door32().replace("\r\n17\r\n", "\r\n../x\r\n"), "line 5"),
+    ]
+    for what, text, told in through_launcher:
+        with tempfile.TemporaryDirectory() as work:
+            door = Door(work, text, how="launcher")
+            code, errors = door.end(limit=30)
+            if code != 2 or told not in errors or door.caller.screen:
+                fault(f"on Windows, drop file {what}: status {code}, sent {bytes(door.caller.screen)[:40]!r}, "
+                      f"told {errors!r}")
+    # Started by hand: a handle that is no socket, and a drop file naming
+    # standard input and output that are neither a socket nor pipes.
+    by_hand = [
+        ("handle not a socket", door32().replace("\r\n0\r\n", "\r\n1564\r\n", 1), "handle 1564 is no socket", {}),
+        ("no connection on standard input and output", door32(), "standard input and output are", {}),
+        ("missing", None, "cannot read it", {}),
+        ("telnet asked of a build without it", door32(), "libtelnet is not in the Windows build",
+         {"PC_DOOR_TELNET": "yes"}),
+    ]
+    for what, text, told, env in by_hand:
+        with tempfile.TemporaryDirectory() as work:
+            drop = Path(work) / "door32.sys"
+            if text is not None:
+                drop.write_text(text)
+            # The telnet case on pipes, which the door would otherwise take.
+            given = {"input": b""} if env else {"stdin": subprocess.DEVNULL}
+            proc = subprocess.run(["wine", APPGEN_EXE, "--door", str(drop)], cwd=work, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, timeout=60, env=dict(os.environ, **env), **given)
+            errors = proc.stderr.decode(errors="replace")
+            if proc.returncode != 2 or told not in errors or proc.stdout:
+                fault(f"on Windows, {what}: status {proc.returncode}, sent {proc.stdout[:40]!r}, told {errors!r}")
+            if sorted(os.listdir(work)) != (["door32.sys"] if text is not None else []):
+                fault(f"on Windows, {what}: made {os.listdir(work)}")
+    ok(before, "on Windows, every bad drop file and connection refused with status 2 before anything was sent")
+
+
+{"windows_socket": lambda: windows_whole("launcher"), "windows_pipes": lambda: windows_whole("wine pipes"),
+ "windows_hangup": windows_hangup, "windows_dropfiles": windows_dropfiles,
+ "stdio": stdio, "hangup": hangup, "idle": idle, "time": time_left,
  "subnegotiation": subnegotiation, "flood": flood, "callers": callers, "dropfiles": dropfiles}.get(SCENARIO, lambda: whole(SCENARIO))()
 sys.exit(1 if faults else 0)

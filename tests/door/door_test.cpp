@@ -188,7 +188,7 @@ struct Pair {
 
 TEST(LinkTest, TakesEveryFormOfEnterAsOneCr) {
   Pair pair;
-  pc::door::Link link(pair.door, pair.door, pc::door::Protocol::kPlain);
+  pc::door::Link link(pc::door::OpenChannel(pair.door), pc::door::Protocol::kPlain);
   std::string typed;
   for (const std::string& part : {"a\r\0b\r\nc\r"s, "\nd\r"s, "\0e\r\r"s}) {
     pair.Type(part);
@@ -199,7 +199,7 @@ TEST(LinkTest, TakesEveryFormOfEnterAsOneCr) {
 
 TEST(LinkTest, TellsAHangUp) {
   Pair pair;
-  pc::door::Link link(pair.door, pair.door, pc::door::Protocol::kTelnet);
+  pc::door::Link link(pc::door::OpenChannel(pair.door), pc::door::Protocol::kTelnet);
   std::string typed;
   pair.Type("ab");
   EXPECT_TRUE(link.Read(typed));

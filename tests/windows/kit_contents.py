@@ -18,7 +18,7 @@ import zipfile
 SYSTEM = {"advapi32.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll", "oleaut32.dll",
           "setupapi.dll", "shell32.dll", "user32.dll", "version.dll", "winmm.dll", "dinput8.dll", "uuid.dll",
           "bcrypt.dll", "ws2_32.dll"}
-LICENCES = {"mvt-kit", "SDL2", "libpng", "AdPlug", "libbinio", "zlib", "mingw-w64", "GCC-runtime", "GPL-2", "LGPL-2.1"}
+LICENCES = {"mvt-kit", "SDL2", "libpng", "AdPlug", "libbinio", "libtermkey", "zlib", "mingw-w64", "GCC-runtime", "GPL-2", "LGPL-2.1"}
 
 
 def fail(message):
@@ -46,6 +46,8 @@ def main():
         readme = z.read(f"{folder}/README.txt")
         if readme.count(b"\n") != readme.count(b"\r\n") or b"PC_SCALE=1..8" not in readme:
             fail("README.txt is not in CR LF throughout, or tells no settings")
+        if b"mvt-appgen.exe --door " not in readme or b"PC_DOOR_FOLDER=FOLDER" not in readme:
+            fail("README.txt tells a sysop no command line of the door, or not its settings")
         readme.decode("utf-8")
         for program, subsystem in (("mvt-loader.exe", "Windows GUI"), ("mvt-appgen.exe", "Windows CUI")):
             with tempfile.NamedTemporaryFile(suffix=".exe") as exe:
