@@ -11,8 +11,9 @@ namespace pc::host_files {
 
 int CreateNew(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }
 
-int OpenRegular(const std::string& path) {
-  const int handle = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+int OpenRegular(const std::string& path, Links links) {
+  const int noFollow = links == Links::kRefused ? O_NOFOLLOW : 0;
+  const int handle = ::open(path.c_str(), O_RDONLY | noFollow | O_NONBLOCK | O_CLOEXEC);
   if (handle < 0) return -1;
   struct stat info {};
   if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {

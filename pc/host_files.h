@@ -14,9 +14,13 @@ namespace pc::host_files {
 // Makes a new file for writing; nothing that stands at the name already, a
 // link included, is opened (EEXIST). The mode is what a plain create gives.
 int CreateNew(const std::string& path);
-// Opens the regular file at the name for reading: a link is not followed
-// (ELOOP), and a pipe, device or folder is not read (EACCES).
-int OpenRegular(const std::string& path);
+// Whether a name that is a link leads to what it names (a file the program
+// was pointed at by who started it) or is refused (ELOOP: a name in a folder
+// anybody may have written).
+enum class Links { kRefused, kFollowed };
+// Opens the regular file at the name for reading; a pipe, device or folder
+// is not read (EACCES).
+int OpenRegular(const std::string& path, Links links = Links::kRefused);
 // Reads up to `size` bytes; 0 at the end, -1 on a failure.
 long long Read(int handle, char* buffer, std::size_t size);
 // Writes all of `bytes`.

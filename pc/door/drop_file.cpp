@@ -147,8 +147,9 @@ DropFile ReadDropFile(const std::string& path) {
     return ProgramEnd{2, "--door " + path + ": " + why + "; the board writes the drop file and names it"};
   };
   // The host's own file calls: a UTF-8 name on every host, and only a
-  // regular file read (never a link, a pipe or a device).
-  const int fd = host_files::OpenRegular(path);
+  // regular file read (never a pipe or a device). The board names the drop
+  // file: a link it made (to the node's own copy, say) is followed.
+  const int fd = host_files::OpenRegular(path, host_files::Links::kFollowed);
   if (fd < 0) throw refuse(std::string("cannot read it: ") + std::strerror(errno));
   std::string text;
   char buffer[4096];

@@ -85,12 +85,12 @@ int CreateNew(const std::string& path) {
   return Adopt(handle, _O_WRONLY);
 }
 
-int OpenRegular(const std::string& path) {
+int OpenRegular(const std::string& path, Links links) {
   wchar_t name[kWideName];
   if (!Wide(path.c_str(), name, kWideName)) return -1;
+  const DWORD noFollow = links == Links::kRefused ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
   const HANDLE handle = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                                    nullptr);
+                                    nullptr, OPEN_EXISTING, noFollow | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return Failed();
   // What was opened, not what the name held a moment before.
   BY_HANDLE_FILE_INFORMATION info;

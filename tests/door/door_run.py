@@ -667,12 +667,18 @@ def dropfiles():
         ("foreign", "[caller]\r\nname=Jo\r\n", "neither"),
         ("record not a number", door32().replace("\r\n17\r\n", "\r\n../x\r\n"), "line 5"),
         ("handle not open", door32(handle=0).replace("\r\n0\r\n", "\r\n77\r\n", 1), "handle 77"),
+        # A link the board made is followed: what it leads to is read (and refused here for being short).
+        ("a link to a short one", "link:2\r\n0\r\n38400\r\n", "3 lines"),
     ]
     for what, text, told in cases:
         with tempfile.TemporaryDirectory() as work:
             door_end, caller_end = socket.socketpair()
             drop = Path(work) / "door32.sys"
-            if text is not None:
+            if text is not None and text.startswith("link:"):
+                os.makedirs(Path(work) / "node")
+                (Path(work) / "node" / "door32.sys").write_text(text[len("link:"):])
+                drop.symlink_to(Path("node") / "door32.sys")
+            elif text is not None:
                 drop.write_text(text)
             proc = subprocess.Popen([APPGEN, "--door", str(drop)], cwd=work, stdin=door_end, stdout=door_end,
                                     stderr=subprocess.PIPE)
@@ -687,7 +693,8 @@ def dropfiles():
             caller_end.close()
             if code != 2 or told not in errors or sent:
                 fault(f"drop file {what}: status {code}, sent {sent!r}, told {errors!r}")
-            if os.listdir(work) != (["door32.sys"] if text is not None else []):
+            if sorted(os.listdir(work)) != sorted(["door32.sys"] + (["node"] if text and text.startswith("link:") else [])
+                                                  if text is not None else []):
                 fault(f"drop file {what}: made {os.listdir(work)}")
     ok(before, "every bad drop file refused with status 2 before anything was sent")
 
