@@ -285,7 +285,8 @@ Span ScaleRowsFrom(const Source& source, int width, int height, std::uint32_t* d
 
 Span ScaleSharpRows(const std::uint32_t* src, int width, int height, std::size_t srcPitch, std::uint32_t* dst,
                     std::size_t dstPitch, int toWidth, int toHeight, int firstRow, int endRow) {
-  return ScaleRowsFrom(PixelRows{src, srcPitch, width}, width, height, dst, dstPitch, toWidth, toHeight, firstRow, endRow);
+  return ScaleRowsFrom(PixelRows{src, srcPitch, width}, width, height, dst, dstPitch, toWidth, toHeight, firstRow,
+                       endRow);
 }
 
 Span ScaleFrameRows(const std::uint8_t* frame, const Colours& colours, int width, int height, std::uint32_t* dst,
