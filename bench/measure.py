@@ -2,7 +2,7 @@
 """Runs the benchmarks and the measurements that need real processes, and
 prints every figure next to its budget.
 
-  bench/measure.py [--build DIR] [--frames-seconds S] [--skip-bench] [--web-only] [--windows-only]
+  bench/measure.py [--build DIR] [--frames-seconds S] [--skip-bench] [--web-only] [--windows-only] [--peers-only]
 
 appgen runs in a pseudo-terminal of 80 x 25 that this script reads as a
 terminal emulator would (24-bit colour), and so does the loader without a
@@ -32,7 +32,7 @@ import os
 import sys
 
 from measuring.basic_colours import sixteen_colour_error
-from measuring.benchmarks import benchmarks, sound_thread_against_music
+from measuring.benchmarks import benchmarks, music_benchmarks, sound_thread_against_music
 from measuring.lag import equaliser_lag
 from measuring.music import music_loudness
 from measuring.pixels import pixels_in_terminal
@@ -51,6 +51,8 @@ def main():
     parser.add_argument("--skip-bench", action="store_true", help="only the measurements of real processes")
     parser.add_argument("--web-only", action="store_true", help="only the web build's figures")
     parser.add_argument("--windows-only", action="store_true", help="only the Windows kit's figures under Wine")
+    parser.add_argument("--peers-only", action="store_true",
+                        help="only the loader in a window against DOSBox, and its music's benchmarks")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
 
@@ -59,6 +61,13 @@ def main():
         with Xvfb() as x:
             print("the Windows kit under Wine (about 60 s) ...", file=sys.stderr)
             windows_figures(args.build, x, rows)
+    elif args.peers_only:
+        print("the music's benchmarks ...", file=sys.stderr)
+        music = music_benchmarks(args.build)
+        with Xvfb() as x, SoundServer() as sound:
+            print("loader in a window with sound against DOSBox (about 6 minutes) ...", file=sys.stderr)
+            sounds = loader_against_dosbox(args.build, x, sound, rows)
+        sound_thread_against_music(sounds, music, rows)
     elif args.web_only:
         with Xvfb() as x:
             print("the web page in headless Chromium (about 90 s) ...", file=sys.stderr)

@@ -8,13 +8,36 @@ import subprocess
 from measuring.figures import benchmark_us
 
 
-def benchmarks(build, rows):
-    """Returns the music benchmark's figures: ms for one second of music, by emulation."""
+def run_benchmarks(build, only=None):
+    """mvt_bench's results by name: the median of five repetitions (the
+    machine is shared); `only` a filter of their names."""
     out = subprocess.run([os.path.join(build, "bench", "mvt_bench"), "--benchmark_format=json",
                           "--benchmark_min_time=0.2", "--benchmark_repetitions=5",
-                          "--benchmark_report_aggregates_only=true"], capture_output=True, text=True, check=True).stdout
-    # The median of five repetitions: the machine is shared.
-    results = {b["run_name"]: b for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"}
+                          "--benchmark_report_aggregates_only=true"] +
+                         ([f"--benchmark_filter={only}"] if only else []),
+                         capture_output=True, text=True, check=True).stdout
+    return {b["run_name"]: b for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"}
+
+
+def music_seconds(results):
+    """ms for one second of music, back to back and rendered a frame's worth
+    once a frame, by emulation."""
+    music = {}
+    for emulation in ("ym3812", "nuked"):
+        music[emulation] = benchmark_us(results[f"MusicSecond/{emulation}"]) / 1e3
+        music[f"{emulation} in frames"] = benchmark_us(
+            results[f"MusicSecondInFrames/{emulation}/1/iterations:2/manual_time"]) / 1e3
+    return music
+
+
+def music_benchmarks(build):
+    """The music benchmarks alone (for a run of the peers alone)."""
+    return music_seconds(run_benchmarks(build, "^MusicSecond"))
+
+
+def benchmarks(build, rows):
+    """Returns the music benchmark's figures: ms for one second of music, by emulation."""
+    results = run_benchmarks(build)
 
     def us(name):
         return benchmark_us(results[name])
@@ -29,7 +52,7 @@ def benchmarks(build, rows):
     loop = us("SceneOneFrameInLoop/640/iterations:140/manual_time")
     rows.append(("  the first scene's 640x480 frame once a frame, as in the loop, against back to back", "(report)",
                  f"{loop:.1f} us against {back:.1f} us: {loop / back:.1f} times", None))
-    music = {emulation: us(f"MusicSecond/{emulation}") / 1e3 for emulation in ("ym3812", "nuked")}
+    music = music_seconds(results)
     rows.append(("one second of music (player + OPL emulation at 49,716 Hz), back to back", "(report)",
                  f"{music['ym3812']:.2f} ms ({music['ym3812'] / 10:.2f} % of a core)", None))
     rows.append(("  the same on Nuked OPL3 (PC_OPL=nuked)", "(report)",
@@ -39,8 +62,6 @@ def benchmarks(build, rows):
         for frames in (1, 3, 6):
             t = us(f"MusicSecondInFrames/{emulation}/{frames}/iterations:2/manual_time") / 1e3
             bursts.append(f"{t:.2f} ms every {frames}")
-            if frames == 1:
-                music[f"{emulation} in frames"] = t
         rows.append((f"  the same ({emulation}) rendered in bursts, after a pause as long, every 1 / 3 / 6 frames",
                      "(report)", ", ".join(bursts), None))
     reads = []
@@ -64,11 +85,16 @@ def benchmarks(build, rows):
 def sound_thread_against_music(sounds, music, rows):
     """The loader's whole CPU in a window against the benchmark's cost of its
     music (ms a second, so tenths of a per cent), both of this run: what of
-    the run is the music's (rendered on the program's thread now)."""
-    for (size, emulation), share in sounds.items():
+    the run is the music's (rendered on the program's thread now); and that
+    cost against DOSBox's CPU of the same run: the part of the ratio to
+    DOSBox that the OPL emulation alone takes, which no other work of the
+    loader can make smaller."""
+    for (size, emulation), (share, peer) in sounds.items():
         if emulation not in music:
             continue
         bench = music[emulation] / 10
         frames = music[f"{emulation} in frames"] / 10
         rows.append((f"loader in a {size} window ({emulation}): its music, back to back and as in the loop",
                      "(report)", f"{bench:.2f} % and {frames:.2f} % of the run's {share:.2f} %", None))
+        rows.append(("  the music alone, back to back, against DOSBox's CPU of the same run", "(report)",
+                     f"{bench / peer:.2f} of the ratio {share / peer:.2f} ({bench:.2f} % against {peer:.2f} %)", None))

@@ -139,7 +139,7 @@ def spread(runs, key):
 
 def loader_against_dosbox(build, x, sound, rows, rounds=5, seconds=8):
     """The loader's first scene and DOSBox's program, alternating; adds the
-    rows and returns the loader's median figures by case."""
+    rows and returns the loader's and DOSBox's median CPU by case."""
     program = dos_program(build)
     if program is None or not shutil.which("dosbox"):
         rows.append(("loader in a window against DOSBox", "(needs dosbox and nasm)", "skipped", None))
@@ -187,7 +187,8 @@ def loader_against_dosbox(build, x, sound, rows, rounds=5, seconds=8):
                          f"{woke:.0f} (DOSBox {peer_woke:.0f}: ratio {woke / peer_woke:.2f})", woke <= 90))
     keys = {"640x480": ("640x480", "ym3812"), "960x720": ("960x720", "ym3812"),
             "640x480 on Nuked OPL3": ("640x480", "nuked")}
-    return {keys[name]: median_of(ours, "cpu") for name, (ours, _) in results.items() if median_of(ours, "cpu")}
+    return {keys[name]: (median_of(ours, "cpu"), median_of(theirs, "cpu")) for name, (ours, theirs) in results.items()
+            if median_of(ours, "cpu") and median_of(theirs, "cpu")}
 
 
 def libraries(pid):

@@ -66,8 +66,9 @@ bool IsPlain(const std::uint32_t* in, int width) {
   return true;
 }
 
-void ScaleRow(const ScaleAxis& axis, const std::uint32_t* in, std::uint32_t* out) {
-  if (IsPlain(in, axis.from)) {
+// `plain`: IsPlain(in, axis.from), which the caller knows of its rows.
+void ScaleRow(const ScaleAxis& axis, const std::uint32_t* in, bool plain, std::uint32_t* out) {
+  if (plain) {
     std::fill_n(out, axis.to, in[0]);
     return;
   }
@@ -155,11 +156,22 @@ void ScaleSharp(const std::uint32_t* src, int width, int height, std::size_t src
 
 namespace {
 
+// A source row as the scale takes it: its pixels, and whether they are all
+// one opaque colour (IsPlain), found once for the row.
+struct SourceRow {
+  const std::uint32_t* pixels;
+  bool plain;
+};
+
 // The rows of a picture of 0xFFRRGGBB pixels, srcPitch pixels apart.
 struct PixelRows {
   const std::uint32_t* src;
   std::size_t pitch;
-  const std::uint32_t* Row(int y) const { return src + static_cast<std::size_t>(y) * pitch; }
+  int width;
+  SourceRow Row(int y) const {
+    const std::uint32_t* row = src + static_cast<std::size_t>(y) * pitch;
+    return {row, IsPlain(row, width)};
+  }
 };
 
 // The rows of a mode-13h frame, each looked up in the colours as it is
@@ -171,16 +183,24 @@ struct FrameRows {
   int width;
   std::vector<std::uint32_t>* rows;  // two rows: row y is in rows[y % 2]
   int* made;                         // which row each holds now
+  bool* plain;                       // and whether it is plain
 
-  const std::uint32_t* Row(int y) const {
+  SourceRow Row(int y) const {
     std::uint32_t* __restrict out = rows[y & 1].data();
     if (made[y & 1] != y) {
       const std::uint32_t* __restrict table = colours->data();
       const std::uint8_t* __restrict in = frame + static_cast<std::size_t>(y) * width;
-      for (int x = 0; x < width; ++x) out[x] = table[in[x]];
+      if (std::memcmp(in, in + 1, static_cast<std::size_t>(width - 1)) == 0) {
+        // One colour number all along (a backdrop or bar row): one colour.
+        std::fill_n(out, width, table[in[0]]);
+        plain[y & 1] = (table[in[0]] >> 24) == 0xFF;
+      } else {
+        for (int x = 0; x < width; ++x) out[x] = table[in[x]];
+        plain[y & 1] = IsPlain(out, width);
+      }
       made[y & 1] = y;
     }
-    return out;
+    return {out, plain[y & 1]};
   }
 };
 
@@ -209,28 +229,29 @@ Span ScaleRowsFrom(const Source& source, int width, int height, std::uint32_t* d
       if (tap.index == lastRow) {
         std::memcpy(out, last, rowBytes);
       } else {
-        ScaleRow(across, source.Row(tap.index), out);
+        const SourceRow row = source.Row(tap.index);
+        ScaleRow(across, row.pixels, row.plain, out);
       }
       last = out;
       lastRow = tap.index;
       continue;
     }
-    const std::uint32_t* above = source.Row(tap.index);
-    const std::uint32_t* below = source.Row(tap.index + 1);
-    if (std::memcmp(above, below, static_cast<std::size_t>(width) * sizeof(std::uint32_t)) == 0) {
+    const SourceRow above = source.Row(tap.index);
+    const SourceRow below = source.Row(tap.index + 1);
+    if (std::memcmp(above.pixels, below.pixels, static_cast<std::size_t>(width) * sizeof(std::uint32_t)) == 0) {
       // Two equal rows (a plain background): their mix is either.
       if (tap.index == lastRow) {
         std::memcpy(out, last, rowBytes);
       } else {
-        ScaleRow(across, above, out);
+        ScaleRow(across, above.pixels, above.plain, out);
       }
       last = out;
       lastRow = tap.index + 1;
       continue;
     }
-    if (IsPlain(above, width) && IsPlain(below, width)) {
+    if (above.plain && below.plain) {
       // Two plain rows: their mix is plain too.
-      std::fill_n(out, toWidth, Mix(above[0], below[0], static_cast<std::uint32_t>(tap.weight)));
+      std::fill_n(out, toWidth, Mix(above.pixels[0], below.pixels[0], static_cast<std::uint32_t>(tap.weight)));
       last = nullptr;
       lastRow = -1;
       continue;
@@ -238,21 +259,21 @@ Span ScaleRowsFrom(const Source& source, int width, int height, std::uint32_t* d
     if (IsWholeFactor(across)) {
       // Repeating pixels and mixing rows commute byte for byte: mix the two
       // source rows, then widen the mix, a third or less of the work.
-      MixRow(above, below, mixedSource.data(), width, static_cast<std::uint32_t>(tap.weight));
-      ScaleRow(across, mixedSource.data(), out);
+      MixRow(above.pixels, below.pixels, mixedSource.data(), width, static_cast<std::uint32_t>(tap.weight));
+      ScaleRow(across, mixedSource.data(), IsPlain(mixedSource.data(), width), out);
       last = nullptr;
       lastRow = -1;
       continue;
     }
     const std::uint32_t* upper = last;
     if (tap.index != lastRow) {
-      ScaleRow(across, above, widened[spare].data());
+      ScaleRow(across, above.pixels, above.plain, widened[spare].data());
       upper = widened[spare].data();
       spare ^= 1;
     }
     std::uint32_t* lower = widened[spare].data();
     spare ^= 1;
-    ScaleRow(across, below, lower);
+    ScaleRow(across, below.pixels, below.plain, lower);
     MixRow(upper, lower, out, toWidth, static_cast<std::uint32_t>(tap.weight));
     last = lower;
     lastRow = tap.index + 1;
@@ -264,7 +285,8 @@ Span ScaleRowsFrom(const Source& source, int width, int height, std::uint32_t* d
 
 Span ScaleSharpRows(const std::uint32_t* src, int width, int height, std::size_t srcPitch, std::uint32_t* dst,
                     std::size_t dstPitch, int toWidth, int toHeight, int firstRow, int endRow) {
-  return ScaleRowsFrom(PixelRows{src, srcPitch}, width, height, dst, dstPitch, toWidth, toHeight, firstRow, endRow);
+  return ScaleRowsFrom(PixelRows{src, srcPitch, width}, width, height, dst, dstPitch, toWidth, toHeight, firstRow,
+                       endRow);
 }
 
 Span ScaleFrameRows(const std::uint8_t* frame, const Colours& colours, int width, int height, std::uint32_t* dst,
@@ -272,7 +294,8 @@ Span ScaleFrameRows(const std::uint8_t* frame, const Colours& colours, int width
   thread_local std::vector<std::uint32_t> rows[2];
   for (auto& row : rows) row.resize(static_cast<std::size_t>(std::max(width, 0)));
   int made[2] = {-1, -1};
-  return ScaleRowsFrom(FrameRows{frame, &colours, width, rows, made}, width, height, dst, dstPitch, toWidth,
+  bool plain[2] = {false, false};
+  return ScaleRowsFrom(FrameRows{frame, &colours, width, rows, made, plain}, width, height, dst, dstPitch, toWidth,
                        toHeight, firstRow, endRow);
 }
 

@@ -203,10 +203,13 @@ TEST(ScaleFrameRows, IsTheDrawnFrameScaled) {
   std::vector<std::uint8_t> frame(static_cast<std::size_t>(kW) * kH);
   std::uint32_t seed = 777;
   for (std::size_t i = 0; i < frame.size(); ++i) {
-    // Bands of equal rows (equal neighbours take a shortcut), noise between.
+    // Bands of equal rows (equal neighbours take a shortcut), a row of one
+    // colour from two colour numbers after each (entries 7 and 200 below),
+    // noise between.
     seed = seed * 1664525u + 1013904223u;
     const int y = static_cast<int>(i) / kW;
-    frame[i] = static_cast<std::uint8_t>(y % 9 < 4 ? y / 9 : seed >> 24);
+    const int band = y % 9;
+    frame[i] = static_cast<std::uint8_t>(band < 4 ? y / 9 : band == 4 ? (i % 2 == 0 ? 7 : 200) : seed >> 24);
   }
   std::vector<std::uint8_t> dac(768);
   for (std::size_t i = 0; i < dac.size(); ++i) dac[i] = static_cast<std::uint8_t>((i * 37 + i / 3) & 63);
