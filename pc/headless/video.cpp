@@ -143,7 +143,9 @@ void VideoRecorder::AddFrame(const image::Picture& picture) {
   if (!framesDir_.empty()) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%06llu.png", static_cast<unsigned long long>(frames_));
-    if (!image::WritePng(framesDir_ + name, *frame)) throw ProgramEnd{2, "PC_VIDEO: cannot write " + framesDir_ + name};
+    if (!image::WritePng(framesDir_ + name, *frame, image::Packing::kQuick)) {
+      throw ProgramEnd{2, "PC_VIDEO: cannot write " + framesDir_ + name};
+    }
   } else if (pipe_ >= 0) {
     const std::uint8_t* data = frame->rgb.data();
     std::size_t left = frame->rgb.size();

@@ -84,9 +84,13 @@ Picture RenderScreen(const display::State& state);
 // 0xFFRRGGBB pixels to a picture.
 Picture ToPicture(const std::uint32_t* pixels, int width, int height, std::size_t pitch);
 
+// How hard a PNG file is packed: as small as it goes (a snapshot, kept), or
+// quickly (a video's frames, seventy a second of the run, for an encoder to
+// read): the same pixels either way.
+enum class Packing { kSmall, kQuick };
 // Writes an 8-bit RGB PNG; false when the file cannot be written (or this
 // build has no PNG writer: see WritesPng).
-bool WritePng(const std::string& path, const Picture& picture);
+bool WritePng(const std::string& path, const Picture& picture, Packing packing = Packing::kSmall);
 // The same with an alpha channel: rgba holds width x height x 4 bytes.
 bool WriteRgbaPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 bool WritesPng();

@@ -6,7 +6,7 @@ namespace pc::image {
 
 bool WritesPng() { return false; }
 
-bool WritePng(const std::string&, const Picture&) { return false; }
+bool WritePng(const std::string&, const Picture&, Packing) { return false; }
 
 bool WriteRgbaPng(const std::string&, int, int, const std::vector<std::uint8_t>&) { return false; }
 

@@ -28,10 +28,12 @@ struct Api {
   decltype(::png_write_info)* write_info;
   decltype(::png_write_row)* write_row;
   decltype(::png_write_end)* write_end;
+  decltype(::png_set_filter)* set_filter;
+  decltype(::png_set_compression_level)* set_compression_level;
 
   bool Complete() const {
     return create_write_struct && create_info_struct && destroy_write_struct && set_longjmp_fn && init_io &&
-           set_IHDR && write_info && write_row && write_end;
+           set_IHDR && write_info && write_row && write_end && set_filter && set_compression_level;
   }
 };
 
@@ -50,7 +52,9 @@ const Api* Loaded() {
                 png.Function<decltype(::png_set_IHDR)>("png_set_IHDR"),
                 png.Function<decltype(::png_write_info)>("png_write_info"),
                 png.Function<decltype(::png_write_row)>("png_write_row"),
-                png.Function<decltype(::png_write_end)>("png_write_end")};
+                png.Function<decltype(::png_write_end)>("png_write_end"),
+                png.Function<decltype(::png_set_filter)>("png_set_filter"),
+                png.Function<decltype(::png_set_compression_level)>("png_set_compression_level")};
     }
     if (loaded.Complete()) return static_cast<const Api*>(&loaded);
     std::fprintf(stderr, "%s: %s: no PNG files are written\n", host::ProgramName().c_str(), png.Error().c_str());
@@ -60,7 +64,8 @@ const Api* Loaded() {
 }
 
 // 8 bits a channel, three (RGB) or four (RGBA), rows top first.
-bool Write(const std::string& path, int width, int height, int channels, const std::vector<std::uint8_t>& pixels) {
+bool Write(const std::string& path, int width, int height, int channels, const std::vector<std::uint8_t>& pixels,
+           Packing packing) {
   if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height * channels) {
     return false;
   }
@@ -86,6 +91,12 @@ bool Write(const std::string& path, int width, int height, int channels, const s
   api->set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                 channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (packing == Packing::kQuick) {
+    // One filter, the row above: a scaled frame repeats each row, which then
+    // packs to nothing, and the five filters are not all tried on each row.
+    api->set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    api->set_compression_level(png, 3);
+  }
   api->write_info(png, info);
   const std::size_t stride = static_cast<std::size_t>(width) * channels;
   for (int y = 0; y < height; ++y) {
@@ -99,12 +110,12 @@ bool Write(const std::string& path, int width, int height, int channels, const s
 
 }  // namespace
 
-bool WritePng(const std::string& path, const Picture& picture) {
-  return Write(path, picture.width, picture.height, 3, picture.rgb);
+bool WritePng(const std::string& path, const Picture& picture, Packing packing) {
+  return Write(path, picture.width, picture.height, 3, picture.rgb, packing);
 }
 
 bool WriteRgbaPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
-  return Write(path, width, height, 4, rgba);
+  return Write(path, width, height, 4, rgba, Packing::kSmall);
 }
 
 }  // namespace pc::image

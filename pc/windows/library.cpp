@@ -33,6 +33,8 @@ const Linked kLinked[] = {
     {"png_write_info", Address(&::png_write_info)},
     {"png_write_row", Address(&::png_write_row)},
     {"png_write_end", Address(&::png_write_end)},
+    {"png_set_filter", Address(&::png_set_filter)},
+    {"png_set_compression_level", Address(&::png_set_compression_level)},
     {"compressBound", Address(&::compressBound)},
     {"compress2", Address(&::compress2)},
 };
