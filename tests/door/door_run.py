@@ -494,6 +494,19 @@ def stdio():
             ok(before, f"on {how}, {'telnet' if telnet else 'plain bytes'}, the file as the terminal's")
 
 
+def judge_hangup(door, what, code, errors, expected):
+    """A door the caller left: status 129 told as a hang-up, no temporary
+    left, and the file, if any, a whole state of the application."""
+    if code != 128 + signal.SIGHUP or "hung up" not in errors:
+        fault(f"{what}: exit status {code}: {errors!r}")
+    stray = [f for f in door.files() if Path(f).name.startswith(".")]
+    if stray:
+        fault(f"{what}: left {stray}")
+    path = door.work / "applications" / "17" / "ab-MVT.APP"
+    if path.exists() and not expected.startswith(path.read_bytes()):
+        fault(f"{what}: the file is not a whole state of the application")
+
+
 def hangup():
     full = keys(script("role_twice.keys"))
     applicant = len(keys(script("applicant.keys")))
@@ -524,19 +537,8 @@ def hangup():
                         os.write(door.pipes[0], b"\x1b[A\x1b[B" if screen == "role menu" else b" ")
                 door.caller.closed = True
                 code, errors = door.end(limit=20)
-                took = time.monotonic() - left
-                what = f"hang-up ({way}) at the {screen}"
-                if code != 128 + signal.SIGHUP:
-                    fault(f"{what}: exit status {code}: {errors}")
-                elif "hung up" not in errors:
-                    fault(f"{what}: told {errors!r}")
-                stray = [f for f in door.files() if Path(f).name.startswith(".")]
-                if stray:
-                    fault(f"{what}: left {stray}")
-                path = door.work / "applications" / "17" / "ab-MVT.APP"
-                if path.exists() and not expected.startswith(path.read_bytes()):
-                    fault(f"{what}: the file is not a whole state of the application")
-                ok(before, f"{what}: ended {took:.2f} s after, status {code}")
+                judge_hangup(door, f"hang-up ({way}) at the {screen}", code, errors, expected)
+                ok(before, f"hang-up ({way}) at the {screen}: ended {time.monotonic() - left:.2f} s after, status {code}")
 
 
 def idle():
@@ -742,17 +744,9 @@ def windows_hangup():
                 door.sock.close()
             door.caller.closed = True
             code, errors = door.end(limit=30)
-            took = door.ended - left
             what = f"on Windows, hang-up ({way}) at the {screen}"
-            if code != 128 + signal.SIGHUP or "hung up" not in errors:
-                fault(f"{what}: exit status {code}: {errors!r}")
-            stray = [f for f in door.files() if Path(f).name.startswith(".")]
-            if stray:
-                fault(f"{what}: left {stray}")
-            path = door.work / "applications" / "17" / "ab-MVT.APP"
-            if path.exists() and not expected.startswith(path.read_bytes()):
-                fault(f"{what}: the file is not a whole state of the application")
-            ok(before, f"{what}: ended {took:.2f} s after, status {code}")
+            judge_hangup(door, what, code, errors, expected)
+            ok(before, f"{what}: ended {door.ended - left:.2f} s after, status {code}")
 
 
 def windows_dropfiles():
