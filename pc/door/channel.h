@@ -23,8 +23,11 @@ class Channel {
   // takes none now), -1 once the caller has gone.
   virtual long long Write(const char* data, std::size_t size) = 0;
   // Waits up to `ms` (-1: without end) for input where `input`, for room
-  // to write where `output`, or for the time alone where neither.
-  virtual void Wait(int ms, bool input, bool output) = 0;
+  // to write where `output`, or for the time alone where neither. False
+  // where the host tells meanwhile that the output has gone (its reader
+  // closed it, a reset, a hang-up of the terminal): the caller has left,
+  // though no screen was being written to them.
+  virtual bool Wait(int ms, bool input, bool output) = 0;
 };
 
 // The connection of the drop file's `handle` (a descriptor on POSIX, a

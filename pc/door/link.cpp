@@ -94,7 +94,7 @@ bool Link::Flush() {
 }
 
 void Link::Wait(int ms, bool input) {
-  channel_->Wait(ms, input, Busy());
+  if (!channel_->Wait(ms, input, Busy())) hungUp_ = true;
   if (Busy()) Flush();
 }
 
@@ -104,7 +104,7 @@ void Link::Drain(int ms) {
   while (!Flush() && !hungUp_) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
     if (left <= 0) return;
-    channel_->Wait(static_cast<int>(left), false, true);
+    if (!channel_->Wait(static_cast<int>(left), false, true)) hungUp_ = true;
   }
 }
 

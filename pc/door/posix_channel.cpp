@@ -66,9 +66,12 @@ class Descriptors final : public Channel {
     }
   }
 
-  void Wait(int ms, bool input, bool output) override {
-    pollfd fds[2] = {{input ? in_ : -1, POLLIN, 0}, {output ? out_ : -1, POLLOUT, 0}};
-    ::poll(fds, 2, ms);
+  bool Wait(int ms, bool input, bool output) override {
+    // The output is watched also when nothing is to be written: poll tells
+    // its error and hang-up whatever is asked.
+    pollfd fds[2] = {{input ? in_ : -1, POLLIN, 0}, {out_, static_cast<short>(output ? POLLOUT : 0), 0}};
+    if (::poll(fds, 2, ms) <= 0) return true;
+    return (fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
   }
 
  private:

@@ -87,7 +87,7 @@ class Socket final : public Channel {
     return written;
   }
 
-  void Wait(int ms, bool input, bool output) override {
+  bool Wait(int ms, bool input, bool output) override {
     fd_set reads, writes;
     FD_ZERO(&reads);
     FD_ZERO(&writes);
@@ -95,10 +95,11 @@ class Socket final : public Channel {
     if (output) FD_SET(out_, &writes);
     if (!input && !output) {
       Sleep(ms < 0 ? INFINITE : static_cast<DWORD>(ms));
-      return;
+      return true;
     }
     timeval timeout{ms / 1000, (ms % 1000) * 1000};
     select(0, &reads, &writes, nullptr, ms < 0 ? nullptr : &timeout);
+    return true;  // a reset shows when the socket is next read or written
   }
 
  private:
@@ -145,11 +146,12 @@ class Pipes final : public Channel {
     return written;
   }
 
-  void Wait(int ms, bool input, bool output) override {
+  bool Wait(int ms, bool input, bool output) override {
+    // A pipe whose reader has gone shows it only when it is next written.
     if (!input) {
       const DWORD step = output ? kPipeLookMs : INFINITE;
       Sleep(ms < 0 ? step : std::min(step, static_cast<DWORD>(ms)));
-      return;
+      return true;
     }
     std::unique_lock<std::mutex> lock(queue_->mutex);
     const auto ready = [this] { return !queue_->bytes.empty() || queue_->ended; };
@@ -158,6 +160,7 @@ class Pipes final : public Channel {
     } else {
       queue_->come.wait_for(lock, std::chrono::milliseconds(ms), ready);
     }
+    return true;
   }
 
  private:

@@ -19,7 +19,7 @@ the same keys.
 Scenarios: the name of a key script (the whole run, the connection an
 inherited socket named by DOOR32.SYS), stdio (the connection on standard input and output: a socket
 pair gets telnet, a pipe and a pseudo-terminal plain bytes), hangup (the caller leaves at each
-screen: by closing, by a reset, by a write that fails), idle, time (the
+screen: by closing, by a reset, by a write that fails, by the output going unwritten), idle, time (the
 minutes left of a DOOR.SYS), subnegotiation (endless and malformed ones
 before the keys), flood (a paste far larger than any field), callers (two
 callers with the same initials on two nodes at once), dropfiles (a table of
@@ -513,16 +513,22 @@ def hangup():
     cuts = [("title", 0), ("initials typed", 2), ("applicant form", 4), ("role menu", 4 + applicant),
             ("role's questions", 4 + applicant + 5), ("notes", len(full) - 2), ("closing", len(full) - 1)]
     expected = reference("role_twice.keys")
-    ways = ("close", "reset", "write fails")
+    # "output gone": the board's side stops reading and nothing more is
+    # typed: the door sees its output go all the same, not only at its next
+    # screen (which could be minutes away).
+    ways = ("close", "reset", "output gone", "write fails")
     for n, (screen, cut) in enumerate(cuts):
-        for way in (ways[n % 3], ways[(n + 1) % 3]):
+        for way in (ways[n % 4], ways[(n + 1) % 4]):
             if way == "write fails" and screen == "closing":
                 way = "close"  # a key there ends the program, a hang-up or not
             before = len(faults)
             with tempfile.TemporaryDirectory() as work:
-                door = Door(work, door32(handle=0), how="pipes" if way == "write fails" else "handle")
+                door = Door(work, door32(handle=0), how="pipes" if way in ("write fails", "output gone") else "handle")
                 play(door.caller, full[:cut])
-                door.caller.quiet()
+                # "output gone" waits until the door has nothing more to
+                # write: past the first screen, held back for the opening
+                # fade (some 2.4 s after the start), and any other fade's.
+                door.caller.quiet(seconds=3.0 if way == "output gone" else 0.4)
                 left = time.monotonic()
                 if way == "close":
                     door.sock.close()
@@ -533,7 +539,8 @@ def hangup():
                     # The caller's side stops reading: the next screen cannot be written.
                     os.close(door.pipes[1])
                     door.caller.closed = True
-                    if screen != "title":  # the marquee writes by itself; elsewhere a key makes a screen
+                    # The marquee writes by itself; elsewhere a key makes a screen.
+                    if way == "write fails" and screen != "title":
                         os.write(door.pipes[0], b"\x1b[A\x1b[B" if screen == "role menu" else b" ")
                 door.caller.closed = True
                 code, errors = door.end(limit=20)
