@@ -563,13 +563,9 @@ def idle():
         # A key after the warning keeps the door open.
     with tempfile.TemporaryDirectory() as work:
         door = Door(work, door32(), env={"PC_DOOR_IDLE": "3"})
-        deadline = time.monotonic() + 2.0
-        while time.monotonic() < deadline:
-            door.caller.take(0.05)
+        door.caller.wait(2.0)
         door.caller.send(b"x")
-        deadline = time.monotonic() + 2.0
-        while time.monotonic() < deadline:
-            door.caller.take(0.05)
+        door.caller.wait(2.0)
         if door.proc.poll() is not None:
             fault("idle: a key did not keep the door open")
         code, errors = door.end(limit=20)
